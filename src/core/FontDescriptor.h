@@ -1,0 +1,18 @@
+#pragma once
+// The one-line font descriptor 'name/size/style/colour', e.g. 'Arial/12/BI/0000ff'.
+#include "Font.h"
+
+#include <string>
+
+namespace qor {
+
+// Style letters B, I, U (strike-out is never written); colour as lower-case hex,
+// at least six digits, blue first.
+std::string EncodeFont(const TFont& font);
+
+// Applies the fields one after another and stops at the first failure, leaving the
+// earlier ones applied: EConvertError for a bad size or colour, EAccessViolation
+// ("Invalid Token!") for too few fields. Strike-out is always cleared.
+void DecodeFont(TFont& font, const std::string& text);
+
+} // namespace qor

@@ -1,0 +1,83 @@
+#pragma once
+// The story document: the parsed header of the story shown in the bound control,
+// the fonts the highlighter colours it with, and the list of section markers. The
+// control's text is the story itself; the document keeps no second copy of it.
+#include "ArrayList.h"
+#include "RTFExt.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+class TQOREditorRTF : public TKeywordRTFExt {
+public:
+    // Takes its fonts from the control's base font and switches the control to
+    // plain-text mode; does not read, change or colour the text.
+    explicit TQOREditorRTF(TRichEditControl& richEdit);
+
+    // Recolours the whole text: base font, user-font spans, speech, comments,
+    // markers, keywords, remarks (later ones win), keeps the selection and
+    // rebuilds Markers.
+    void Highlight() override;
+
+    // Reads the header lines into the fields (EQORFileError, EConvertError or
+    // EAccessViolation on bad input; fields read before a failure keep their values).
+    void ParseHeader();
+    // Replaces the header lines and the closing "<END>" line with ones written from
+    // the fields.
+    void WriteHeader();
+
+    // Reads the file (EFileError before the text changes), then ParseHeader,
+    // WriteHeader and Highlight.
+    void LoadFromFile(const std::string& path);
+    // Writes the lines, each followed by CR LF, through a temporary file renamed
+    // over the target; on failure (EFileError) the old file is left as it was.
+    void SaveToFile(const std::string& path);
+    // An empty story with the starting header values.
+    void NewDocument();
+    // ParseHeader alone, for a header edited by hand.
+    void Precache();
+
+    // Markers := for each line containing "$$", the line without its first two
+    // characters.
+    void CollectMarkers();
+    const std::vector<std::string>& GetMarkers();
+
+    // Font-table order used when the highlighter hands its runs to the control.
+    enum TStoryFontIndex : std::uint16_t {
+        BaseFontIndex,
+        SpeechFontIndex,
+        CommentFontIndex,
+        MarkerFontIndex,
+        KeywordFontIndex,
+        RemarkFontIndex,
+        FirstUserFontIndex,
+    };
+
+    TStorySpan SpeechSpan;
+    TStorySpan CommentSpan;
+    TStorySpan RemarkSpan;
+    TStorySpan UserFontSpan;
+    TStorySpan MarkerSpan;
+    float Version = 4.0f;
+    std::string Author = "New Author"; // at most 30 characters
+    float FileVersion = 0.0f;
+    std::uint8_t FileMode = 0;
+    TFont PlainFont;
+    TFont SpeechFont;
+    TFont TitleFont;
+    TFont ControlFont;
+    TFont ControlHeadFont;
+    TFont CommentFont;
+    std::string Title = "New QOR-File";
+    bool UseFormatComment = true;
+    bool UseFormatSpeech = true;
+    TArrayList<TFont> UserFonts;
+    std::vector<std::string> Markers;
+};
+
+constexpr std::size_t MaxAuthorLength = 30;
+
+} // namespace qor

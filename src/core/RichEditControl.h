@@ -1,0 +1,96 @@
+#pragma once
+// The rich-text control the story document works on. The document never owns a
+// control; it only talks to it through this interface, which MemoryRichEdit
+// implements over a plain buffer and the shell implements over a Qt widget.
+//
+// Contract, shared by every implementation:
+// - Text() is the whole text as one string of 8-bit (Windows-1252) bytes in which
+//   every line, the last one included, is followed by CR LF. Offsets everywhere
+//   (selection, font runs) are zero-based positions in that string, so a line break
+//   counts two characters.
+// - The line list: LineCount() does not count a last line that is empty after a
+//   final line break. Line(i) has no line break; an index at or beyond the count
+//   reads as an empty line. InsertLine(i, s) with i == LineCount() appends; a text
+//   holding line breaks becomes several lines. DeleteLine(i) removes line i.
+//   ClearLines() removes every line.
+// - SetText(s) replaces the whole text, splitting at every CR, every LF and every
+//   CR LF.
+// - Selection start and length are cut at the end of the text.
+// - Fonts: SetSelFont applies a font to the selection; ApplyFontRuns recolours
+//   the whole text in one batch. The base font is what uncoloured text shows in.
+// - OnChange fires after every change of the characters by the user and after
+//   every line inserted or deleted through the line list (ClearLines included when
+//   there was text). It never fires inside SetText, nor for fonts, selection,
+//   background or the plain-text switch.
+// - OnKeyUp fires on every key release with the virtual-key code (13 for Enter).
+#include "Font.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+// One stretch of text in one font: [Start, Start + Length) in Text() offsets, the
+// font being an index into the table handed over with the runs.
+struct TFontRun {
+    std::size_t Start = 0;
+    std::size_t Length = 0;
+    std::uint16_t FontIndex = 0;
+
+    friend bool operator==(const TFontRun& a, const TFontRun& b) {
+        return a.Start == b.Start && a.Length == b.Length && a.FontIndex == b.FontIndex;
+    }
+};
+
+class TRichEditControl {
+public:
+    virtual ~TRichEditControl() = default;
+
+    // Line list.
+    virtual int LineCount() const = 0;
+    virtual std::string Line(int index) const = 0;
+    virtual void InsertLine(int index, const std::string& text) = 0;
+    virtual void DeleteLine(int index) = 0;
+    virtual void ClearLines() = 0;
+
+    // Whole text.
+    virtual const std::string& Text() const = 0;
+    virtual void SetText(const std::string& text) = 0;
+
+    // Selection.
+    virtual std::size_t SelStart() const = 0;
+    virtual std::size_t SelLength() const = 0;
+    virtual void SetSelStart(std::size_t start) = 0; // also empties the selection
+    virtual void SetSelLength(std::size_t length) = 0;
+
+    // Fonts and looks.
+    virtual void SetSelFont(const TFont& font) = 0;
+    // Runs cover the text from offset 0 in order without gaps; text past the last
+    // run keeps the base font. Indexes refer to `fonts`.
+    virtual void ApplyFontRuns(const std::vector<TFont>& fonts,
+                               const std::vector<TFontRun>& runs) = 0;
+    virtual const TFont& BaseFont() const = 0;
+    virtual void SetBaseFont(const TFont& font) = 0;
+    virtual TColor BackgroundColor() const = 0;
+    virtual void SetBackgroundColor(TColor color) = 0;
+    virtual bool PlainText() const = 0;
+    virtual void SetPlainText(bool on) = 0;
+
+    std::function<void()> OnChange;
+    std::function<void(std::uint16_t& key)> OnKeyUp;
+
+protected:
+    void FireChange() {
+        if (OnChange)
+            OnChange();
+    }
+    void FireKeyUp(std::uint16_t key) {
+        if (OnKeyUp)
+            OnKeyUp(key);
+    }
+};
+
+} // namespace qor

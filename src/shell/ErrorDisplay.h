@@ -1,0 +1,22 @@
+#pragma once
+// The one place where errors that a command did not catch are shown: a message box
+// captioned "QOR Editor" with an error icon and OK. The program goes on.
+#include <exception>
+#include <functional>
+#include <QString>
+
+class QWidget;
+
+namespace qor {
+
+// The message as shown: a full stop is appended when the last character sorts
+// after ".".
+QString DefaultErrorText(const QString& message);
+
+void ShowDefaultError(const std::exception& error);
+
+// Runs a command; an exception it raises ends the command and goes to the error
+// display. Every menu command and button handler of the program runs through this.
+void RunCommand(const std::function<void()>& command);
+
+} // namespace qor

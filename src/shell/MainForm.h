@@ -1,0 +1,115 @@
+#pragma once
+// The main window: the story in RTFEdit, the menu tree, the start-up timer, the
+// file dialogs, and every menu command. Commands that belong to a dialog are
+// defined beside that dialog (src/tagdialogs, src/builders).
+#include "core/Font.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <string>
+
+class QAction;
+class QMenu;
+class QTimer;
+class QFileDialog;
+
+namespace qor {
+
+class TQtRichEdit;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Controls and menu items, named as the form lays them out.
+    TQtRichEdit* RTFEdit = nullptr;
+    QTimer* Timer1 = nullptr;
+    QFileDialog* OpenDialog1 = nullptr;
+    QFileDialog* SaveDialog1 = nullptr;
+
+    QMenu* File1 = nullptr;
+    QAction* New1 = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* Saveto1 = nullptr;
+    QAction* Quit1 = nullptr;
+    QMenu* Edit1 = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Cut1 = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* Delete1 = nullptr;
+    QAction* RePrecache1 = nullptr;
+    QAction* UpdateView1 = nullptr;
+    QMenu* Config1 = nullptr;
+    QAction* DataTag1 = nullptr;
+    QAction* FontTag1 = nullptr;
+    QAction* TitleTag1 = nullptr;
+    QAction* UserFontTag1 = nullptr;
+    QAction* ControlsTag1 = nullptr;
+    QAction* ConfigureEditor1 = nullptr;
+    QMenu* QOR1 = nullptr;
+    QAction* ViewSections1 = nullptr;
+    QAction* InsertSELECT1 = nullptr;
+    QAction* InsertIMAGE1 = nullptr;
+    QAction* InsertMarker1 = nullptr;
+    QMenu* Info1 = nullptr;
+    QAction* Programinfo1 = nullptr;
+    QAction* Legalnotice1 = nullptr;
+    QAction* AboutQOR1 = nullptr;
+
+    // Text insertion for the statement builders: at the caret or before the last
+    // line, as InsertMode says. Does not colour.
+    void InsertText(const std::string& text);
+
+    // Settings file.
+    void WriteDefaultSettings();
+    void LoadSettings();
+    void SaveSettings();
+    static std::string EncodeFontStyle(const TFont& font);
+
+    // Start-up step, run once from the first tick of Timer1.
+    void Timer1Timer();
+
+    // Editor events.
+    void RTFEditKeyUp(std::uint16_t& key);
+    void RTFEditChange();
+
+    // File menu.
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void Saveto1Click();
+    void Quit1Click();
+    // Edit menu.
+    void RePrecache1Click();
+    void UpdateView1Click();
+    // Config menu (defined beside their dialogs).
+    void DataTag1Click();
+    void FontTag1Click();
+    void TitleTag1Click();
+    void UserFontTag1Click();
+    void ControlsTag1Click();
+    void ConfigureEditor1Click();
+    // QOR menu (defined beside their dialogs).
+    void ViewSections1Click();
+    void InsertSELECT1Click();
+    void InsertIMAGE1Click();
+    void InsertMarker1Click();
+    // Info menu.
+    void Programinfo1Click();
+    void Legalnotice1Click();
+    void AboutQOR1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+};
+
+} // namespace qor

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the editor and its tests, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/ensure-deps.sh
+
+build_dir=${QOR_TEST_BUILD_DIR:-build/test}
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DQOR_BUILD_TESTS=ON
+cmake --build "$build_dir" -j"$(nproc)"
+cd "$build_dir"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
