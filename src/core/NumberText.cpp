@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "StringTokenizer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -161,31 +162,54 @@ double StrToFloatComma(const std::string& text) {
     while (i < n && IsBlank(text[i]))
         ++i;
     std::string normal;
+    bool negative = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) {
-        if (text[i] == '-')
+        negative = text[i] == '-';
+        if (negative)
             normal += '-';
         ++i;
     }
+    // The decimal order of the first significant digit, to tell an overflow
+    // from an underflow below.
+    long order = 0;
+    bool significant = false;
     std::size_t mantissaDigits = 0;
-    for (; i < n && IsDigit(text[i]); ++i, ++mantissaDigits)
+    for (; i < n && IsDigit(text[i]); ++i, ++mantissaDigits) {
         normal += text[i];
+        if (significant)
+            ++order;
+        else if (text[i] != '0')
+            significant = true;
+    }
     if (i < n && text[i] == ',') {
         normal += '.';
-        for (++i; i < n && IsDigit(text[i]); ++i, ++mantissaDigits)
+        for (++i; i < n && IsDigit(text[i]); ++i, ++mantissaDigits) {
             normal += text[i];
+            if (!significant) {
+                --order;
+                significant = text[i] != '0';
+            }
+        }
     }
     if (mantissaDigits == 0)
         ThrowNotFloat(text);
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         normal += 'e';
         ++i;
-        if (i < n && (text[i] == '+' || text[i] == '-'))
+        bool negativeExponent = false;
+        if (i < n && (text[i] == '+' || text[i] == '-')) {
+            negativeExponent = text[i] == '-';
             normal += text[i++];
+        }
+        long exponent = 0;
         std::size_t exponentDigits = 0;
-        for (; i < n && IsDigit(text[i]); ++i, ++exponentDigits)
+        for (; i < n && IsDigit(text[i]); ++i, ++exponentDigits) {
             normal += text[i];
+            exponent = std::min(exponent * 10 + (text[i] - '0'), 1000000L);
+        }
         if (exponentDigits == 0)
             ThrowNotFloat(text);
+        order += negativeExponent ? -exponent : exponent;
     }
     while (i < n && IsBlank(text[i]))
         ++i;
@@ -197,9 +221,9 @@ double StrToFloatComma(const std::string& text) {
     const char* last = first + normal.size();
     const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
-        // A tiny magnitude is zero; a huge one is no value the files can hold.
-        if (std::abs(value) < 1)
-            return value;
+        // Too small to hold is zero; too large is no number at all.
+        if (order < 0)
+            return negative ? -0.0 : 0.0;
         ThrowNotFloat(text);
     }
     if (ec != std::errc() || ptr != last)
