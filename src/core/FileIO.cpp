@@ -3,11 +3,14 @@
 #include "Errors.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace qor {
 
@@ -90,6 +93,17 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The file a symbolic link finally names; any other path, or a link that
+// leads nowhere, as it is.
+std::string ResolveLink(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+    return resolved ? std::string(resolved.get()) : path;
+}
+
 } // namespace
 
 std::string ReadFileBytes(const std::string& path) {
@@ -123,19 +137,23 @@ std::string ReadFileBytes(const std::string& path) {
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
     // The old file is replaced only by the rename, after the new text is
     // completely on disk: any earlier failure leaves it untouched.
+    // A symbolic link stays a link: the file it points to is the one replaced.
+    const std::string realPath = ResolveLink(path);
     struct stat target {};
-    const bool targetExists = ::stat(path.c_str(), &target) == 0;
+    const bool targetExists = ::stat(realPath.c_str(), &target) == 0;
     if (targetExists && S_ISDIR(target.st_mode))
         ThrowFileError("Cannot create file", path, EISDIR);
 
-    std::string name = path + ".XXXXXX";
+    std::string name = realPath + ".XXXXXX";
     FileDescriptor file(::mkstemp(name.data()));
     if (!file.IsOpen())
         ThrowFileError("Cannot create file", path, errno);
     TemporaryFile temporary(name);
 
     // mkstemp creates the file private (0600); give it the mode a plain create
-    // would have, or the old file's.
+    // would have, or the old file's mode and, where allowed, its owner.
+    if (targetExists)
+        (void)::fchown(file.Get(), target.st_uid, target.st_gid);
     const mode_t mode = targetExists ? (target.st_mode & 07777) : (0666 & ~CurrentUmask());
     if (::fchmod(file.Get(), mode) != 0)
         ThrowFileError("Cannot create file", path, errno);
@@ -145,13 +163,13 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
         ThrowFileError("Cannot write file", path, errno);
     if (!file.Close())
         ThrowFileError("Cannot write file", path, errno);
-    if (::rename(temporary.Path().c_str(), path.c_str()) != 0)
+    if (::rename(temporary.Path().c_str(), realPath.c_str()) != 0)
         ThrowFileError("Cannot create file", path, errno);
     temporary.Release();
 
     // Make the rename itself durable; the new file is already in place, so a
     // failure here is not reported.
-    FileDescriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor folder(::open(FolderOf(realPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.IsOpen())
         ::fsync(folder.Get());
 }

@@ -12,7 +12,10 @@ std::string EncodeFont(const TFont& font);
 
 // Applies the fields one after another and stops at the first failure, leaving the
 // earlier ones applied: EConvertError for a bad size or colour, EAccessViolation
-// ("Invalid Token!") for too few fields. Strike-out is always cleared.
+// ("Invalid Token!") for too few fields. The style step clears strike-out along
+// with the other styles. A text of three fields reads its style field again as the
+// colour ('Arial/12/B' is colour 0x0B); one of two fields reads its size field again
+// as the style, then fails at the colour.
 void DecodeFont(TFont& font, const std::string& text);
 
 } // namespace qor

@@ -102,6 +102,15 @@ TEST_F(FileIOTest, ReplacingKeepsTheOldPermissionsAndNewFilesFollowTheUmask) {
     EXPECT_EQ(ModeOf(PathOf("new.qor")), 0644u);
 }
 
+TEST_F(FileIOTest, SavingThroughALinkReplacesTheFileItNames) {
+    Plant("real.qor", "old");
+    fs::create_symlink(folder_ / "real.qor", folder_ / "link.qor");
+    WriteFileAtomically(PathOf("link.qor"), "new");
+    EXPECT_TRUE(fs::is_symlink(folder_ / "link.qor"));
+    EXPECT_EQ(ReadFileBytes(PathOf("real.qor")), "new");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"link.qor", "real.qor"}));
+}
+
 TEST_F(FileIOTest, ReadingNamesThePathAndTheReason) {
     const std::string missing = PathOf("missing.qor");
     EXPECT_EQ(ErrorOf([&] { ReadFileBytes(missing); }),
