@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qor {
@@ -43,20 +44,25 @@ public:
 
     // A user's edit: replaces [start, start + length) of Text() with `text` (which
     // may hold line breaks); the typed characters take the font of their left
-    // neighbour. Fires OnChange. For tests of the update modes and the like.
+    // neighbour and the caret lands after them. Fires OnChange unless the edit is
+    // empty. For tests of the update modes and the like.
     void UserReplace(std::size_t start, std::size_t length, const std::string& text);
     // A user's key release.
     void UserKeyUp(std::uint16_t key) { FireKeyUp(key); }
 
 private:
-    // Font of every offset as an index into fonts_; index 0 means "base font".
+    // The font index stored for `font`: 0 for the base font, else its entry in fonts_.
     std::uint16_t Intern(const TFont& font);
-    void Rebuild(const std::vector<std::string>& lines);
+    // Replaces text_ [begin, end) by `text` split into lines; `fonts` holds one font
+    // index per byte of `text` (null: all base). Keeps lineStart_ in step.
+    void Splice(std::size_t begin, std::size_t end, std::string_view text,
+                const std::uint16_t* fonts);
+    void ClampSelection();
 
-    std::vector<std::string> lines_;
-    std::string text_; // lines_ joined, CR LF after each
-    std::vector<std::uint16_t> fontOf_;
-    std::vector<TFont> fonts_; // fonts_[0] unused: the base font
+    std::string text_;                   // every line followed by CR LF
+    std::vector<std::size_t> lineStart_; // offset of each line, then text_.size()
+    std::vector<std::uint16_t> fontOf_;  // per offset of text_: index into fonts_
+    std::vector<TFont> fonts_{TFont{}};  // fonts_[0] unused: the base font
     TFont baseFont_;
     TColor background_ = clWhite;
     bool plainText_ = false;

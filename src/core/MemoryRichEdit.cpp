@@ -1,0 +1,234 @@
+#include "MemoryRichEdit.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace qor {
+
+namespace {
+
+// The first CR or LF in [p, end), or end.
+const char* FindLineBreak(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)));
+        if (mask != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    while (p < end && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
+}
+
+// A text cut into lines at CR, LF and CR LF, each line followed by CR LF. A final
+// line break opens no further line, so an empty text gives no lines.
+struct TLines {
+    std::string Text;
+    std::vector<std::uint16_t> Fonts; // per byte of Text
+    std::vector<std::size_t> Starts;  // offset of each line in Text
+};
+
+TLines SplitIntoLines(std::string_view raw, const std::uint16_t* rawFonts) {
+    TLines out;
+    out.Text.reserve(raw.size() + 2);
+    out.Fonts.reserve(raw.size() + 2);
+    const auto fontAt = [&](std::size_t i) -> std::uint16_t { return rawFonts ? rawFonts[i] : 0; };
+    const char* const data = raw.data();
+    const std::size_t n = raw.size();
+    std::size_t i = 0;
+    while (i < n) {
+        out.Starts.push_back(out.Text.size());
+        const std::size_t j = FindLineBreak(data + i, data + n) - data;
+        out.Text.append(data + i, j - i);
+        if (rawFonts)
+            out.Fonts.insert(out.Fonts.end(), rawFonts + i, rawFonts + j);
+        else
+            out.Fonts.resize(out.Fonts.size() + (j - i), 0);
+        out.Text += "\r\n";
+        if (j == n) {
+            // The last line had no break of its own: it takes the font before it.
+            const std::uint16_t font = j > 0 ? fontAt(j - 1) : 0;
+            out.Fonts.insert(out.Fonts.end(), 2, font);
+            break;
+        }
+        const std::size_t breakLength =
+            (data[j] == '\r' && j + 1 < n && data[j + 1] == '\n') ? 2 : 1;
+        out.Fonts.push_back(fontAt(j));
+        out.Fonts.push_back(fontAt(j + breakLength - 1));
+        i = j + breakLength;
+    }
+    return out;
+}
+
+} // namespace
+
+MemoryRichEdit::MemoryRichEdit() : lineStart_{0} {}
+
+MemoryRichEdit::MemoryRichEdit(const TFont& baseFont) : lineStart_{0}, baseFont_(baseFont) {}
+
+int MemoryRichEdit::LineCount() const {
+    return static_cast<int>(lineStart_.size() - 1);
+}
+
+std::string MemoryRichEdit::Line(int index) const {
+    if (index < 0 || index >= LineCount())
+        return {};
+    const std::size_t begin = lineStart_[index];
+    return text_.substr(begin, lineStart_[index + 1] - 2 - begin);
+}
+
+void MemoryRichEdit::Splice(std::size_t begin, std::size_t end, std::string_view text,
+                            const std::uint16_t* fonts) {
+    TLines piece = SplitIntoLines(text, fonts);
+    // begin and end are line starts; find their line numbers.
+    const auto first = std::lower_bound(lineStart_.begin(), lineStart_.end(), begin);
+    const auto last = std::lower_bound(first, lineStart_.end(), end);
+    const std::ptrdiff_t delta =
+        static_cast<std::ptrdiff_t>(piece.Text.size()) - static_cast<std::ptrdiff_t>(end - begin);
+
+    if (begin == 0 && end == text_.size()) {
+        text_ = std::move(piece.Text);
+        fontOf_ = std::move(piece.Fonts);
+    } else {
+        text_.replace(begin, end - begin, piece.Text);
+        fontOf_.erase(fontOf_.begin() + begin, fontOf_.begin() + end);
+        fontOf_.insert(fontOf_.begin() + begin, piece.Fonts.begin(), piece.Fonts.end());
+    }
+
+    for (std::size_t& start : piece.Starts)
+        start += begin;
+    const auto removedEnd = lineStart_.erase(first, last);
+    const auto inserted = lineStart_.insert(removedEnd, piece.Starts.begin(), piece.Starts.end());
+    for (auto it = inserted + piece.Starts.size(); it != lineStart_.end(); ++it)
+        *it = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*it) + delta);
+    ClampSelection();
+}
+
+void MemoryRichEdit::InsertLine(int index, const std::string& text) {
+    if (index < 0 || index > LineCount())
+        return;
+    const std::size_t at = lineStart_[index];
+    // An empty text still inserts one (empty) line.
+    Splice(at, at, text.empty() ? std::string_view("\r\n") : std::string_view(text), nullptr);
+    FireChange();
+}
+
+void MemoryRichEdit::DeleteLine(int index) {
+    if (index < 0 || index >= LineCount())
+        return;
+    Splice(lineStart_[index], lineStart_[index + 1], {}, nullptr);
+    FireChange();
+}
+
+void MemoryRichEdit::ClearLines() {
+    const bool hadText = !text_.empty();
+    text_.clear();
+    fontOf_.clear();
+    lineStart_.assign(1, 0);
+    ClampSelection();
+    if (hadText)
+        FireChange();
+}
+
+const std::string& MemoryRichEdit::Text() const {
+    return text_;
+}
+
+void MemoryRichEdit::SetText(const std::string& text) {
+    Splice(0, text_.size(), text, nullptr);
+}
+
+void MemoryRichEdit::ClampSelection() {
+    selStart_ = std::min(selStart_, text_.size());
+    selLength_ = std::min(selLength_, text_.size() - selStart_);
+}
+
+void MemoryRichEdit::SetSelStart(std::size_t start) {
+    selStart_ = std::min(start, text_.size());
+    selLength_ = 0;
+}
+
+void MemoryRichEdit::SetSelLength(std::size_t length) {
+    selLength_ = std::min(length, text_.size() - selStart_);
+}
+
+std::uint16_t MemoryRichEdit::Intern(const TFont& font) {
+    if (font == baseFont_)
+        return 0;
+    const auto found = std::find(fonts_.begin() + 1, fonts_.end(), font);
+    if (found != fonts_.end())
+        return static_cast<std::uint16_t>(found - fonts_.begin());
+    fonts_.push_back(font);
+    return static_cast<std::uint16_t>(fonts_.size() - 1);
+}
+
+void MemoryRichEdit::SetSelFont(const TFont& font) {
+    if (selLength_ == 0)
+        return;
+    const std::uint16_t index = Intern(font);
+    std::fill_n(fontOf_.begin() + selStart_, selLength_, index);
+}
+
+void MemoryRichEdit::ApplyFontRuns(const std::vector<TFont>& fonts,
+                                   const std::vector<TFontRun>& runs) {
+    // The runs rewrite every offset, so the font table can start afresh.
+    fonts_.assign(1, TFont{});
+    std::vector<std::uint16_t> indexOf(fonts.size(), 0);
+    for (std::size_t k = 0; k < fonts.size(); ++k)
+        indexOf[k] = Intern(fonts[k]);
+
+    const std::size_t size = text_.size();
+    std::size_t covered = 0;
+    for (const TFontRun& run : runs) {
+        const std::size_t begin = std::min(std::max(run.Start, covered), size);
+        const std::size_t end = std::min(run.Start + run.Length, size);
+        std::fill(fontOf_.begin() + covered, fontOf_.begin() + begin, std::uint16_t{0});
+        if (begin >= end) {
+            covered = begin;
+            continue;
+        }
+        const std::uint16_t index = run.FontIndex < indexOf.size() ? indexOf[run.FontIndex] : 0;
+        std::fill(fontOf_.begin() + begin, fontOf_.begin() + end, index);
+        covered = end;
+    }
+    std::fill(fontOf_.begin() + covered, fontOf_.end(), std::uint16_t{0});
+}
+
+TFont MemoryRichEdit::FontAt(std::size_t offset) const {
+    if (offset >= fontOf_.size() || fontOf_[offset] == 0)
+        return baseFont_;
+    return fonts_[fontOf_[offset]];
+}
+
+void MemoryRichEdit::UserReplace(std::size_t start, std::size_t length, const std::string& text) {
+    start = std::min(start, text_.size());
+    length = std::min(length, text_.size() - start);
+    if (length == 0 && text.empty())
+        return;
+    const std::uint16_t typedFont = start > 0 ? fontOf_[start - 1] : 0;
+
+    std::string raw;
+    raw.reserve(text_.size() - length + text.size());
+    raw.append(text_, 0, start).append(text).append(text_, start + length);
+    std::vector<std::uint16_t> rawFonts;
+    rawFonts.reserve(raw.size());
+    rawFonts.insert(rawFonts.end(), fontOf_.begin(), fontOf_.begin() + start);
+    rawFonts.insert(rawFonts.end(), text.size(), typedFont);
+    rawFonts.insert(rawFonts.end(), fontOf_.begin() + start + length, fontOf_.end());
+
+    // Line breaks may have appeared or vanished anywhere in the edit: split anew.
+    Splice(0, text_.size(), raw, rawFonts.data());
+    selStart_ = std::min(start + text.size(), text_.size());
+    selLength_ = 0;
+    FireChange();
+}
+
+} // namespace qor
