@@ -1,0 +1,42 @@
+// Whole-document operations: loading and saving story files, a new empty story
+// and re-reading a hand-edited header.
+#include "FileIO.h"
+#include "QOREditorRTF.h"
+
+namespace qor {
+
+void TQOREditorRTF::LoadFromFile(const std::string& path) {
+    // Read everything first: a file that cannot be read leaves the text alone.
+    const std::string bytes = ReadFileBytes(path);
+    RichEdit.SetText(bytes);
+    // A header error stops here: the new text stays, unrewritten and uncoloured.
+    ParseHeader();
+    WriteHeader();
+    Highlight();
+}
+
+void TQOREditorRTF::SaveToFile(const std::string& path) {
+    RichEdit.SetPlainText(true);
+    // Text() is every line followed by CR LF, the file's own layout. The write goes
+    // through a temporary file, so a failed save never costs the old file.
+    WriteFileAtomically(path, RichEdit.Text());
+}
+
+void TQOREditorRTF::NewDocument() {
+    RichEdit.ClearLines();
+    Version = 4.0f;
+    Author = "New Author";
+    FileVersion = 0.0f;
+    FileMode = 0;
+    Title = "New QOR-File";
+    UserFonts.Clear();
+    Markers.clear();
+    WriteHeader();
+    Highlight();
+}
+
+void TQOREditorRTF::Precache() {
+    ParseHeader();
+}
+
+} // namespace qor

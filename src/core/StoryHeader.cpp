@@ -1,0 +1,226 @@
+// The story file header: ParseHeader reads the header lines of the bound control
+// into the document's fields, WriteHeader regenerates them from the fields. Both
+// go through the control's line list, so every inserted or removed line raises the
+// control's change event.
+#include "Errors.h"
+#include "FontDescriptor.h"
+#include "NumberText.h"
+#include "QOREditorRTF.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+namespace {
+
+const char* const BodyTag = "<BODY>";
+const char* const EndTag = "<END>";
+
+bool Contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+bool Contains(const std::string& text, char part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string AsciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// Blanks and control characters (every byte up to 0x20) off both ends.
+std::string TrimControls(const std::string& text) {
+    const auto isTrimmed = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && isTrimmed(text[first]))
+        ++first;
+    while (last > first && isTrimmed(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+enum class THeaderSection { None, Data, Font, Title, Body, UFont, Controls };
+
+// The section a tag line opens, tested in the reader's fixed order; None for a tag
+// line that names no known section.
+THeaderSection SectionOfTag(const std::string& line) {
+    static const std::array<std::pair<const char*, THeaderSection>, 6> tags{{
+        {"<DATA>", THeaderSection::Data},
+        {"<FONT>", THeaderSection::Font},
+        {"<TITLE>", THeaderSection::Title},
+        {"<BODY>", THeaderSection::Body},
+        {"<UFONT>", THeaderSection::UFont},
+        {"<CONTROLS>", THeaderSection::Controls},
+    }};
+    for (const auto& [tag, section] : tags)
+        if (Contains(line, tag))
+            return section;
+    return THeaderSection::None;
+}
+
+// One switch line of the CONTROLS block; a line without the key leaves the switch.
+void ReadSwitch(const std::string& line, const char* lowerKey, const char* corruptMessage,
+                bool& value) {
+    if (!Contains(AsciiLower(line), lowerKey))
+        return;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos)
+        throw EQORFileError(corruptMessage);
+    value = line.find('1', equals + 1) != std::string::npos;
+}
+
+} // namespace
+
+void TQOREditorRTF::ParseHeader() {
+    const std::string first = RichEdit.Line(0);
+    if (!Contains(first, "QOR"))
+        throw EQORFileError("Invalid File Type!");
+
+    const std::size_t v = first.find('V');
+    if (v != std::string::npos) {
+        const std::string versionText = TrimControls(first.substr(v + 1));
+        if (!Contains(versionText, ','))
+            throw EQORFileError("Version unreadable!");
+        // A text with a comma that is still no number raises the conversion error.
+        if (static_cast<float>(StrToFloatComma(versionText)) > Version)
+            throw EQORFileError("Version incompartible! QOR-File is newer than viewer!");
+    }
+
+    THeaderSection section = THeaderSection::None;
+    int i = 1;
+    // Blocks read the lines they need through Line(), which answers an empty line
+    // past the end, so a block cut short reads empty lines.
+    while (i < RichEdit.LineCount()) {
+        const std::string line = RichEdit.Line(i);
+        if (Contains(line, EndTag))
+            break;
+
+        if (Contains(line, '<') && Contains(line, '>')) {
+            const THeaderSection tagged = SectionOfTag(line);
+            if (tagged != THeaderSection::None)
+                section = tagged;
+            if (tagged == THeaderSection::UFont)
+                UserFonts.Clear();
+            ++i;
+            continue;
+        }
+
+        switch (section) {
+        case THeaderSection::Data:
+            Author = line.substr(0, MaxAuthorLength);
+            try {
+                FileVersion = static_cast<float>(StrToFloatComma(RichEdit.Line(i + 1)));
+                // Only the low 8 bits count: '300' is mode 44.
+                FileMode = static_cast<std::uint8_t>(StrToInt(RichEdit.Line(i + 2)));
+            } catch (const EConvertError&) {
+                throw EQORFileError("Fields in Data-Header invalid!");
+            }
+            i += 3;
+            section = THeaderSection::None;
+            break;
+        case THeaderSection::Font:
+            for (TFont* font : {&PlainFont, &TitleFont, &SpeechFont, &ControlFont, &ControlHeadFont,
+                                &CommentFont})
+                DecodeFont(*font, RichEdit.Line(i++));
+            section = THeaderSection::None;
+            break;
+        case THeaderSection::Title:
+            Title = line;
+            ++i;
+            section = THeaderSection::None;
+            break;
+        case THeaderSection::Body:
+            ++i;
+            break;
+        case THeaderSection::UFont:
+            // Every line up to the next one holding "<" is a descriptor. The empty
+            // line read past the end is none, so DecodeFont fails there; the bound
+            // only makes sure the loop cannot outrun the text.
+            for (std::string descriptor = line; !Contains(descriptor, '<');
+                 descriptor = RichEdit.Line(i)) {
+                auto font = std::make_unique<TFont>();
+                DecodeFont(*font, descriptor);
+                UserFonts.Add(std::move(font));
+                if (++i > RichEdit.LineCount())
+                    break;
+            }
+            section = THeaderSection::None;
+            break;
+        case THeaderSection::Controls:
+            ReadSwitch(line, "useformatspeech", "Control-Section >UseFormatSpeech< corrupted!",
+                       UseFormatSpeech);
+            ReadSwitch(RichEdit.Line(i + 1), "useformatcomment",
+                       "Control-Section >UseFormatComment< corrupted!", UseFormatComment);
+            i += 2;
+            section = THeaderSection::None;
+            break;
+        case THeaderSection::None:
+            ++i;
+            break;
+        }
+    }
+}
+
+void TQOREditorRTF::WriteHeader() {
+    // The body line: the first line that is exactly "<BODY>", else the first that
+    // holds it somewhere.
+    int bodyLine = -1;
+    const int count = RichEdit.LineCount();
+    for (int i = 0; i < count; ++i) {
+        const std::string line = RichEdit.Line(i);
+        if (line == BodyTag) {
+            bodyLine = i;
+            break;
+        }
+        if (bodyLine < 0 && Contains(line, BodyTag))
+            bodyLine = i;
+    }
+
+    if (bodyLine < 0) {
+        RichEdit.ClearLines();
+    } else {
+        for (int i = 0; i <= bodyLine; ++i)
+            RichEdit.DeleteLine(0);
+        // Drop the old closing line: the last line that is exactly "<END>". Lines
+        // typed after it, or the last body line of a story that has none, are kept.
+        for (int i = RichEdit.LineCount() - 1; i >= 0; --i) {
+            if (RichEdit.Line(i) == EndTag) {
+                RichEdit.DeleteLine(i);
+                break;
+            }
+        }
+    }
+
+    std::vector<std::string> header;
+    header.reserve(19 + static_cast<std::size_t>(UserFonts.Count()));
+    header.push_back("QOR " + VersionToStr(Version));
+    header.push_back("<DATA>");
+    header.push_back(Author);
+    header.push_back(VersionToStr(FileVersion));
+    header.push_back(std::to_string(FileMode));
+    header.push_back("<FONT>");
+    for (const TFont* font :
+         {&PlainFont, &TitleFont, &SpeechFont, &ControlFont, &ControlHeadFont, &CommentFont})
+        header.push_back(EncodeFont(*font));
+    header.push_back("<UFONT>");
+    for (int u = 0; u < UserFonts.Count(); ++u)
+        header.push_back(EncodeFont(*UserFonts.Get(u)));
+    header.push_back("<CONTROLS>");
+    header.push_back(std::string("useFormatSpeech=") + (UseFormatSpeech ? "1" : "0"));
+    header.push_back(std::string("useFormatComment=") + (UseFormatComment ? "1" : "0"));
+    header.push_back("<TITLE>");
+    header.push_back(Title);
+    header.push_back(BodyTag);
+
+    for (std::size_t k = 0; k < header.size(); ++k)
+        RichEdit.InsertLine(static_cast<int>(k), header[k]);
+    RichEdit.InsertLine(RichEdit.LineCount(), EndTag);
+}
+
+} // namespace qor
