@@ -95,9 +95,11 @@ void MemoryRichEdit::Splice(std::size_t begin, std::size_t end, std::string_view
         static_cast<std::ptrdiff_t>(piece.Text.size()) - static_cast<std::ptrdiff_t>(end - begin);
 
     if (begin == 0 && end == text_.size()) {
+        runsPending_ = false; // every font is replaced anyway
         text_ = std::move(piece.Text);
         fontOf_ = std::move(piece.Fonts);
     } else {
+        SettleFonts();
         text_.replace(begin, end - begin, piece.Text);
         fontOf_.erase(fontOf_.begin() + begin, fontOf_.begin() + end);
         fontOf_.insert(fontOf_.begin() + begin, piece.Fonts.begin(), piece.Fonts.end());
@@ -132,6 +134,7 @@ void MemoryRichEdit::ClearLines() {
     const bool hadText = !text_.empty();
     text_.clear();
     fontOf_.clear();
+    runsPending_ = false;
     lineStart_.assign(1, 0);
     ClampSelection();
     if (hadText)
@@ -173,6 +176,7 @@ std::uint16_t MemoryRichEdit::Intern(const TFont& font) {
 void MemoryRichEdit::SetSelFont(const TFont& font) {
     if (selLength_ == 0)
         return;
+    SettleFonts();
     const std::uint16_t index = Intern(font);
     std::fill_n(fontOf_.begin() + selStart_, selLength_, index);
 }
@@ -185,27 +189,52 @@ void MemoryRichEdit::ApplyFontRuns(const std::vector<TFont>& fonts,
     for (std::size_t k = 0; k < fonts.size(); ++k)
         indexOf[k] = Intern(fonts[k]);
 
+    // Keep the runs in order, without overlaps and inside the text; what they leave
+    // out shows the base font.
+    pendingRuns_.clear();
+    pendingRuns_.reserve(runs.size());
     const std::size_t size = text_.size();
     std::size_t covered = 0;
     for (const TFontRun& run : runs) {
         const std::size_t begin = std::min(std::max(run.Start, covered), size);
         const std::size_t end = std::min(run.Start + run.Length, size);
-        std::fill(fontOf_.begin() + covered, fontOf_.begin() + begin, std::uint16_t{0});
-        if (begin >= end) {
-            covered = begin;
+        if (begin >= end)
             continue;
-        }
         const std::uint16_t index = run.FontIndex < indexOf.size() ? indexOf[run.FontIndex] : 0;
-        std::fill(fontOf_.begin() + begin, fontOf_.begin() + end, index);
+        pendingRuns_.push_back({begin, end - begin, index});
         covered = end;
     }
+    runsPending_ = true;
+}
+
+void MemoryRichEdit::SettleFonts() {
+    if (!runsPending_)
+        return;
+    std::size_t covered = 0;
+    for (const TFontRun& run : pendingRuns_) {
+        std::fill(fontOf_.begin() + covered, fontOf_.begin() + run.Start, std::uint16_t{0});
+        std::fill_n(fontOf_.begin() + run.Start, run.Length, run.FontIndex);
+        covered = run.Start + run.Length;
+    }
     std::fill(fontOf_.begin() + covered, fontOf_.end(), std::uint16_t{0});
+    runsPending_ = false;
 }
 
 TFont MemoryRichEdit::FontAt(std::size_t offset) const {
-    if (offset >= fontOf_.size() || fontOf_[offset] == 0)
-        return baseFont_;
-    return fonts_[fontOf_[offset]];
+    std::uint16_t index = 0;
+    if (runsPending_) {
+        const auto after =
+            std::upper_bound(pendingRuns_.begin(), pendingRuns_.end(), offset,
+                             [](std::size_t at, const TFontRun& run) { return at < run.Start; });
+        if (after != pendingRuns_.begin()) {
+            const TFontRun& run = *(after - 1);
+            if (offset < run.Start + run.Length)
+                index = run.FontIndex;
+        }
+    } else if (offset < fontOf_.size()) {
+        index = fontOf_[offset];
+    }
+    return index == 0 ? baseFont_ : fonts_[index];
 }
 
 void MemoryRichEdit::UserReplace(std::size_t start, std::size_t length, const std::string& text) {
@@ -213,6 +242,7 @@ void MemoryRichEdit::UserReplace(std::size_t start, std::size_t length, const st
     length = std::min(length, text_.size() - start);
     if (length == 0 && text.empty())
         return;
+    SettleFonts();
     const std::uint16_t typedFont = start > 0 ? fontOf_[start - 1] : 0;
 
     std::string raw;

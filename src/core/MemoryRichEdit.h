@@ -58,11 +58,16 @@ private:
     void Splice(std::size_t begin, std::size_t end, std::string_view text,
                 const std::uint16_t* fonts);
     void ClampSelection();
+    // Writes runs handed over by ApplyFontRuns into fontOf_. A colouring replaces
+    // every font, so it is only recorded and spread out when something needs it.
+    void SettleFonts();
 
     std::string text_;                   // every line followed by CR LF
     std::vector<std::size_t> lineStart_; // offset of each line, then text_.size()
     std::vector<std::uint16_t> fontOf_;  // per offset of text_: index into fonts_
     std::vector<TFont> fonts_{TFont{}};  // fonts_[0] unused: the base font
+    std::vector<TFontRun> pendingRuns_;  // while set: the fonts, as runs into fonts_
+    bool runsPending_ = false;
     TFont baseFont_;
     TColor background_ = clWhite;
     bool plainText_ = false;

@@ -69,8 +69,8 @@ void TQOREditorRTF::Highlight() {
     const std::size_t selLength = RichEdit.SelLength();
 
     int lastUserFont = -1;
-    const std::vector<TFontRun> runs =
-        ComputeStoryRuns(RichEdit.Text(), Keywords, UserFonts.Count(), &lastUserFont);
+    const std::vector<TFontRun>& runs =
+        runBuilder_.Compute(RichEdit.Text(), Keywords, UserFonts.Count(), &lastUserFont);
 
     // The table follows TStoryFontIndex.
     std::vector<TFont> fonts;

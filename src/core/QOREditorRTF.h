@@ -4,6 +4,7 @@
 // control's text is the story itself; the document keeps no second copy of it.
 #include "ArrayList.h"
 #include "RTFExt.h"
+#include "StoryHighlighter.h"
 
 #include <cstdint>
 #include <string>
@@ -76,6 +77,9 @@ public:
     bool UseFormatSpeech = true;
     TArrayList<TFont> UserFonts;
     std::vector<std::string> Markers;
+
+private:
+    TStoryRunBuilder runBuilder_; // Highlight's working memory, kept between calls
 };
 
 constexpr std::size_t MaxAuthorLength = 30;

@@ -3,19 +3,24 @@
 #include "StringTokenizer.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <array>
 #include <cstring>
-#include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QOR_X86_SIMD 1
 #endif
 
 // The colouring is a set of passes over the text, later ones winning where they
-// overlap. Every pass depends on the text alone, so each one paints its ranges into
-// one byte-per-offset buffer in pass order and the buffer is run-length encoded at
-// the end. Searches go through memchr (directly or via string_view::find), which
-// keeps the whole computation a handful of memory scans.
+// overlap. Every pass depends on the text alone, so each pass first lists the ranges
+// it colours; then, one cache-sized chunk of the text at a time, the ranges are
+// painted into a font-per-offset buffer in pass order and the chunk is run-length
+// encoded.
+//
+// The passes search for a few bytes only (quote, parentheses, dollar, slash, the
+// section sign and the first bytes of the keywords), and a story is dense with them.
+// So instead of one memchr call per hit, one vector scan records where each of those
+// bytes occurs as a bitmap, and the passes walk the bitmaps.
 
 namespace qor {
 
@@ -23,24 +28,26 @@ namespace {
 
 constexpr char SectionSign = '\xA7';
 constexpr std::size_t NotFound = std::string_view::npos;
+constexpr std::size_t BlockSize = 64; // text bytes per bitmap word
 
-// What one offset shows in. Equal to the font-table indexes, except that every
-// user font shares UserCell and its spans are kept aside in TUserSpan.
-enum TCell : std::uint8_t {
-    BaseCell,
-    SpeechCell,
-    CommentCell,
-    MarkerCell,
-    KeywordCell,
-    RemarkCell,
-    UserCell,
-};
+constexpr std::size_t ChunkSize = 8192; // offsets painted at a time
 
-struct TUserSpan {
-    std::size_t Begin;
-    std::size_t End;
-    std::uint16_t FontIndex;
+// Font-table indexes (TQOREditorRTF::TStoryFontIndex) and the passes that use them.
+enum TFontIndex : std::uint16_t {
+    BaseFont,
+    SpeechFont,
+    CommentFont,
+    MarkerFont,
+    KeywordFont,
+    RemarkFont,
+    FirstUserFont,
 };
+constexpr std::uint8_t UserCell = FirstUserFont; // any user font, in the paint buffer
+enum TPass : std::size_t { UserPass, SpeechPass, CommentPass, MarkerPass, KeywordPass, RemarkPass };
+static_assert(std::size_t{SpeechPass} == SpeechFont && std::size_t{CommentPass} == CommentFont &&
+                  std::size_t{MarkerPass} == MarkerFont &&
+                  std::size_t{KeywordPass} == KeywordFont && std::size_t{RemarkPass} == RemarkFont,
+              "every pass but the user-font pass paints the font of its own number");
 
 std::size_t FindByte(std::string_view text, char byte, std::size_t from) {
     if (from >= text.size())
@@ -50,10 +57,110 @@ std::size_t FindByte(std::string_view text, char byte, std::size_t from) {
     return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : NotFound;
 }
 
+// Bitmap builders: for `blocks` whole blocks of 64 bytes starting at `data`, word
+// firstWord + b of bitmap k (at bitmaps + k * words) gets bit i set where byte i of
+// block b equals bytes[k].
+using TBitmapBuilder = void (*)(const char* data, std::size_t blocks, const std::uint8_t* bytes,
+                                std::size_t byteCount, std::uint64_t* bitmaps, std::size_t words,
+                                std::size_t firstWord);
+
+#if defined(QOR_X86_SIMD)
+
+void BuildBitmapsSse2(const char* data, std::size_t blocks, const std::uint8_t* bytes,
+                      std::size_t byteCount, std::uint64_t* bitmaps, std::size_t words,
+                      std::size_t firstWord) {
+    __m128i targets[256]; // one per searched byte
+    for (std::size_t k = 0; k < byteCount; ++k)
+        targets[k] = _mm_set1_epi8(static_cast<char>(bytes[k]));
+    const auto mask = [](__m128i v, __m128i t) {
+        return static_cast<std::uint64_t>(
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, t))));
+    };
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const auto* p = reinterpret_cast<const __m128i*>(data + b * BlockSize);
+        const __m128i v0 = _mm_loadu_si128(p);
+        const __m128i v1 = _mm_loadu_si128(p + 1);
+        const __m128i v2 = _mm_loadu_si128(p + 2);
+        const __m128i v3 = _mm_loadu_si128(p + 3);
+        for (std::size_t k = 0; k < byteCount; ++k) {
+            const __m128i t = targets[k];
+            bitmaps[k * words + firstWord + b] =
+                mask(v0, t) | mask(v1, t) << 16 | mask(v2, t) << 32 | mask(v3, t) << 48;
+        }
+    }
+}
+
+__attribute__((target("avx2"))) void BuildBitmapsAvx2(const char* data, std::size_t blocks,
+                                                      const std::uint8_t* bytes,
+                                                      std::size_t byteCount, std::uint64_t* bitmaps,
+                                                      std::size_t words, std::size_t firstWord) {
+    __m256i targets[256]; // one per searched byte
+    for (std::size_t k = 0; k < byteCount; ++k)
+        targets[k] = _mm256_set1_epi8(static_cast<char>(bytes[k]));
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const auto* p = reinterpret_cast<const __m256i*>(data + b * BlockSize);
+        const __m256i v0 = _mm256_loadu_si256(p);
+        const __m256i v1 = _mm256_loadu_si256(p + 1);
+        for (std::size_t k = 0; k < byteCount; ++k) {
+            const __m256i t = targets[k];
+            const auto low =
+                static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v0, t)));
+            const auto high =
+                static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v1, t)));
+            bitmaps[k * words + firstWord + b] = low | static_cast<std::uint64_t>(high) << 32;
+        }
+    }
+}
+
+__attribute__((target("avx512bw"))) void
+BuildBitmapsAvx512(const char* data, std::size_t blocks, const std::uint8_t* bytes,
+                   std::size_t byteCount, std::uint64_t* bitmaps, std::size_t words,
+                   std::size_t firstWord) {
+    __m512i targets[256]; // one per searched byte
+    for (std::size_t k = 0; k < byteCount; ++k)
+        targets[k] = _mm512_set1_epi8(static_cast<char>(bytes[k]));
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const __m512i v = _mm512_loadu_si512(data + b * BlockSize);
+        for (std::size_t k = 0; k < byteCount; ++k)
+            bitmaps[k * words + firstWord + b] = _mm512_cmpeq_epi8_mask(v, targets[k]);
+    }
+}
+
+#else
+
+void BuildBitmapsPortable(const char* data, std::size_t blocks, const std::uint8_t* bytes,
+                          std::size_t byteCount, std::uint64_t* bitmaps, std::size_t words,
+                          std::size_t firstWord) {
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const char* p = data + b * BlockSize;
+        for (std::size_t k = 0; k < byteCount; ++k) {
+            std::uint64_t bits = 0;
+            for (std::size_t i = 0; i < BlockSize; ++i)
+                bits |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(p[i]) == bytes[k])
+                        << i;
+            bitmaps[k * words + firstWord + b] = bits;
+        }
+    }
+}
+
+#endif
+
+TBitmapBuilder ChooseBitmapBuilder() {
+#if defined(QOR_X86_SIMD)
+    if (__builtin_cpu_supports("avx512bw"))
+        return BuildBitmapsAvx512;
+    if (__builtin_cpu_supports("avx2"))
+        return BuildBitmapsAvx2;
+    return BuildBitmapsSse2;
+#else
+    return BuildBitmapsPortable;
+#endif
+}
+
 // The first offset at or after `from` whose cell differs from `value`, or `size`.
 std::size_t FindOtherCell(const std::uint8_t* cells, std::size_t from, std::size_t size,
                           std::uint8_t value) {
-#if defined(__SSE2__)
+#if defined(QOR_X86_SIMD)
     const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
     for (; from + 16 <= size; from += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + from));
@@ -68,28 +175,35 @@ std::size_t FindOtherCell(const std::uint8_t* cells, std::size_t from, std::size
     return from;
 }
 
-class TStoryPainter {
+bool Searchable(const std::string& keyword) {
+    return !keyword.empty() && keyword.find_first_of("\r\n") == std::string::npos;
+}
+
+} // namespace
+
+class TStoryRunBuilder::TPainter {
 public:
-    explicit TStoryPainter(std::string_view text)
-        : text_(text), size_(text.size()), body_(text.find("<BODY>")),
-          cells_(text.size(), BaseCell) {
-        for (std::size_t at = FindByte(text_, SectionSign, 0); at != NotFound;
-             at = FindByte(text_, SectionSign, at + 1))
-            sectionSigns_.push_back(at);
+    TPainter(TStoryRunBuilder& scratch, std::string_view text,
+             const std::vector<std::string>& keywords)
+        : s_(scratch), text_(text), size_(text.size()), body_(text.find("<BODY>")),
+          keywords_(keywords) {
+        for (std::vector<TFontRun>& spans : s_.spans_)
+            spans.clear();
+        BuildBitmaps();
     }
 
     // "§$" digits text "§%": the digits pick the user font, counted from 1.
     int UserFontPass(std::size_t userFontCount) {
-        std::vector<std::size_t> starts; // offsets of "§$"
-        std::vector<std::size_t> ends;   // offsets of "§%"
-        for (const std::size_t at : sectionSigns_) {
-            if (at + 1 >= size_)
-                break;
-            if (text_[at + 1] == '$')
+        std::vector<std::size_t>& starts = s_.startTags_;
+        std::vector<std::size_t>& ends = s_.endTags_;
+        starts.clear();
+        ends.clear();
+        ForEach(BitmapOf(SectionSign), [&](std::size_t at) {
+            if (at + 1 < size_ && text_[at + 1] == '$')
                 starts.push_back(at);
-            else if (text_[at + 1] == '%')
+            else if (at + 1 < size_ && text_[at + 1] == '%')
                 ends.push_back(at);
-        }
+        });
 
         int lastFont = -1;
         std::size_t next = 0;      // cursor of the search for the next span
@@ -129,7 +243,7 @@ public:
                 nextStart < starts.size() ? static_cast<std::ptrdiff_t>(starts[nextStart] - a) : 0;
             const std::ptrdiff_t q =
                 nextEnd < ends.size() ? static_cast<std::ptrdiff_t>(ends[nextEnd] - a) : 0;
-            const std::ptrdiff_t d = static_cast<std::ptrdiff_t>(digits);
+            const auto d = static_cast<std::ptrdiff_t>(digits);
 
             std::ptrdiff_t length = (p > 0 && p < q) ? p - 2 - d : q;
             if (length == 0)
@@ -141,26 +255,27 @@ public:
                 c = a + 1;
                 continue;
             }
-            const std::size_t end = std::min(a + static_cast<std::size_t>(length), size_);
-            if (BodyGate(s)) {
-                Paint(a, end, UserCell);
-                userSpans_.push_back({a, end, static_cast<std::uint16_t>(UserCell + index)});
-            }
+            if (BodyGate(s))
+                Colour(UserPass, a, a + static_cast<std::size_t>(length),
+                       static_cast<std::uint16_t>(FirstUserFont + index));
             c = a + static_cast<std::size_t>(length);
         }
     }
 
-    // From the start tag through the first end tag after it (or to the end of the
-    // text); the search goes on one character after the end tag.
-    void DelimitedPass(std::string_view startTag, char endTag, TCell cell, bool lineStartOnly) {
-        std::size_t c = 0;
-        for (;;) {
-            const std::size_t s = text_.find(startTag, c);
+    // From the start tag (one or two bytes) through the first end byte after it, or
+    // to the end of the text; the search goes on one character after the end byte.
+    void DelimitedPass(TPass pass, std::string_view startTag, char endTag, TFontIndex font,
+                       bool lineStartOnly) {
+        const bool pair = startTag.size() == 2;
+        for (std::size_t c = 0;;) {
+            std::size_t s = Next(startTag[0], c);
+            while (pair && s != NotFound && (s + 1 >= size_ || text_[s + 1] != startTag[1]))
+                s = Next(startTag[0], s + 1);
             if (s == NotFound)
                 return;
-            const std::size_t e = FindByte(text_, endTag, s + 1);
+            const std::size_t e = Next(endTag, s + 1);
             if (BodyGate(s) && (!lineStartOnly || AtLineStart(s)))
-                Paint(s, e == NotFound ? size_ : e + 1, cell);
+                Colour(pass, s, e == NotFound ? size_ : e + 1, font);
             if (e == NotFound)
                 return;
             c = e + 2;
@@ -169,106 +284,215 @@ public:
 
     // Every keyword is searched on its own, resuming one character after each
     // occurrence. Since all share one font, only the union of their occurrences
-    // matters, so keywords with the same first byte share one scan. Lines hold no
-    // CR or LF, so the per-line search is a search of the whole text in which
-    // keywords holding CR or LF never match.
-    void KeywordPass(const std::vector<std::string>& keywords) {
-        std::vector<std::size_t> group;
-        std::vector<std::size_t> resumeAt;
-        bool scanned[256] = {};
-        for (std::size_t k = 0; k < keywords.size(); ++k) {
-            if (!Searchable(keywords[k]))
+    // matters, so one walk over the first bytes of all keywords serves them all.
+    // Lines hold no CR or LF, so the per-line search is a search of the whole text
+    // in which keywords holding CR or LF never match.
+    void KeywordsPass() {
+        struct TKeyword {
+            std::string_view text;
+            std::size_t resumeAt;
+        };
+        std::array<std::vector<TKeyword>, 256> byFirstByte;
+        std::vector<const std::uint64_t*> firstByteBitmaps;
+        for (const std::string& keyword : keywords_) {
+            if (!Searchable(keyword))
                 continue;
-            const unsigned char first = static_cast<unsigned char>(keywords[k][0]);
-            if (scanned[first])
-                continue;
-            scanned[first] = true;
+            const auto first = static_cast<unsigned char>(keyword[0]);
+            if (byFirstByte[first].empty())
+                firstByteBitmaps.push_back(BitmapOf(keyword[0]));
+            byFirstByte[first].push_back({keyword, 0});
+        }
 
-            group.clear();
-            for (std::size_t j = k; j < keywords.size(); ++j)
-                if (Searchable(keywords[j]) && static_cast<unsigned char>(keywords[j][0]) == first)
-                    group.push_back(j);
-            resumeAt.assign(group.size(), 0);
-
-            const auto visit = [&](std::size_t x) {
-                for (std::size_t g = 0; g < group.size(); ++g) {
-                    const std::string& keyword = keywords[group[g]];
-                    if (x < resumeAt[g] || keyword.size() > size_ - x ||
-                        std::memcmp(text_.data() + x, keyword.data(), keyword.size()) != 0)
+        std::vector<TFontRun>& spans = s_.spans_[KeywordPass];
+        for (std::size_t word = 0; word < words_; ++word) {
+            std::uint64_t m = 0;
+            for (const std::uint64_t* bits : firstByteBitmaps)
+                m |= bits[word];
+            for (; m != 0; m &= m - 1) {
+                const std::size_t x =
+                    word * BlockSize + static_cast<std::size_t>(__builtin_ctzll(m));
+                const std::string_view rest = text_.substr(x);
+                for (TKeyword& keyword : byFirstByte[static_cast<unsigned char>(rest[0])]) {
+                    const std::size_t length = keyword.text.size();
+                    if (length > rest.size() || (length > 1 && rest[1] != keyword.text[1]) ||
+                        x < keyword.resumeAt || rest.compare(0, length, keyword.text) != 0)
                         continue;
-                    Paint(x, x + keyword.size(), KeywordCell);
-                    resumeAt[g] = x + keyword.size() + 1;
+                    keyword.resumeAt = x + length + 1;
+                    // Occurrences come in text order; touching ones merge.
+                    if (!spans.empty() && x <= spans.back().Start + spans.back().Length)
+                        spans.back().Length =
+                            std::max(spans.back().Length, x + length - spans.back().Start);
+                    else
+                        spans.push_back({x, length, KeywordFont});
                 }
-            };
-            if (static_cast<char>(first) == SectionSign) {
-                for (const std::size_t x : sectionSigns_)
-                    visit(x);
-            } else {
-                for (std::size_t x = FindByte(text_, static_cast<char>(first), 0); x != NotFound;
-                     x = FindByte(text_, static_cast<char>(first), x + 1))
-                    visit(x);
             }
         }
     }
 
-    std::vector<TFontRun> Runs() const {
-        std::vector<TFontRun> runs;
+    // Paints the passes' ranges chunk by chunk, in pass order, and encodes the runs.
+    // A cell holds the font index, or UserCell for any user font: the user-font
+    // spans tell which one.
+    void EncodeRuns() {
+        std::vector<TFontRun>& runs = s_.runs_;
+        const std::vector<TFontRun>& userSpans = s_.spans_[UserPass];
+        runs.clear();
+        s_.cells_.resize(ChunkSize);
+        std::uint8_t* const cells = s_.cells_.data();
+        std::array<std::size_t, PassCount> consumed{};
         std::size_t user = 0;
-        for (std::size_t at = 0; at < size_;) {
-            const std::uint8_t cell = cells_[at];
-            const std::size_t end = FindOtherCell(cells_.data(), at + 1, size_, cell);
-            std::uint16_t font = cell;
-            if (cell == UserCell) {
-                // Distinct user spans never touch (a "§" lies between them), so a
-                // stretch of user cells lies inside one span.
-                while (userSpans_[user].End <= at)
-                    ++user;
-                font = userSpans_[user].FontIndex;
+        for (std::size_t chunk = 0; chunk < size_; chunk += ChunkSize) {
+            const std::size_t chunkEnd = std::min(chunk + ChunkSize, size_);
+            std::memset(cells, BaseFont, chunkEnd - chunk);
+            for (std::size_t pass = 0; pass < PassCount; ++pass) {
+                const std::vector<TFontRun>& spans = s_.spans_[pass];
+                // Pass i colours with font i, the user-font pass with user fonts.
+                const auto cell = static_cast<std::uint8_t>(pass == UserPass ? UserCell : pass);
+                std::size_t& first = consumed[pass];
+                for (std::size_t j = first; j < spans.size() && spans[j].Start < chunkEnd; ++j) {
+                    const std::size_t begin = std::max(spans[j].Start, chunk);
+                    const std::size_t end = std::min(spans[j].Start + spans[j].Length, chunkEnd);
+                    if (begin < end)
+                        std::memset(cells + (begin - chunk), cell, end - begin);
+                }
+                while (first < spans.size() && spans[first].Start + spans[first].Length <= chunkEnd)
+                    ++first;
             }
-            runs.push_back({at, end - at, font});
-            at = end;
+            for (std::size_t at = chunk; at < chunkEnd;) {
+                const std::uint8_t cell = cells[at - chunk];
+                const std::size_t end =
+                    chunk + FindOtherCell(cells, at - chunk + 1, chunkEnd - chunk, cell);
+                std::uint16_t font = cell;
+                if (cell == UserCell) {
+                    // Two user-font spans never touch (a "§" lies between them), so
+                    // a stretch of user cells lies inside one span.
+                    while (userSpans[user].Start + userSpans[user].Length <= at)
+                        ++user;
+                    font = userSpans[user].FontIndex;
+                }
+                // Equal neighbours are one run cut by the chunk border.
+                if (!runs.empty() && runs.back().FontIndex == font &&
+                    runs.back().Start + runs.back().Length == at) {
+                    runs.back().Length += end - at;
+                } else {
+                    TFontRun& run = runs.emplace_back();
+                    run.Start = at;
+                    run.Length = end - at;
+                    run.FontIndex = font;
+                }
+                at = end;
+            }
         }
-        return runs;
     }
 
 private:
-    static bool Searchable(const std::string& keyword) {
-        return !keyword.empty() && keyword.find_first_of("\r\n") == std::string::npos;
+    void BuildBitmaps() {
+        slotOf_.fill(-1);
+        std::size_t count = 0;
+        const auto want = [&](char byte) {
+            const auto b = static_cast<unsigned char>(byte);
+            if (slotOf_[b] < 0) {
+                slotOf_[b] = static_cast<short>(count);
+                bytes_[count++] = b;
+            }
+        };
+        for (const char byte : {'"', '(', ')', '$', '/', SectionSign})
+            want(byte);
+        for (const std::string& keyword : keywords_)
+            if (Searchable(keyword))
+                want(keyword[0]);
+
+        words_ = (size_ + BlockSize - 1) / BlockSize;
+        s_.bitmaps_.resize(count * words_);
+        bitmaps_ = s_.bitmaps_.data();
+        const TBitmapBuilder build = ChooseBitmapBuilder();
+        const std::size_t wholeBlocks = size_ / BlockSize;
+        build(text_.data(), wholeBlocks, bytes_.data(), count, bitmaps_, words_, 0);
+        if (wholeBlocks < words_) {
+            // The last, partial block: padding bits are cleared below.
+            std::array<char, BlockSize> tail{};
+            std::memcpy(tail.data(), text_.data() + wholeBlocks * BlockSize,
+                        size_ - wholeBlocks * BlockSize);
+            build(tail.data(), 1, bytes_.data(), count, bitmaps_, words_, wholeBlocks);
+            const std::uint64_t valid = (std::uint64_t{1} << (size_ % BlockSize)) - 1;
+            for (std::size_t k = 0; k < count; ++k)
+                bitmaps_[k * words_ + wholeBlocks] &= valid;
+        }
     }
+
+    const std::uint64_t* BitmapOf(char byte) const {
+        const short slot = slotOf_[static_cast<unsigned char>(byte)];
+        return slot < 0 ? nullptr : bitmaps_ + static_cast<std::size_t>(slot) * words_;
+    }
+
+    // The first occurrence of `byte` at or after `from`.
+    std::size_t Next(char byte, std::size_t from) const {
+        const std::uint64_t* bits = BitmapOf(byte);
+        if (!bits)
+            return FindByte(text_, byte, from);
+        std::size_t word = from / BlockSize;
+        if (word >= words_)
+            return NotFound;
+        std::uint64_t m = bits[word] & (~std::uint64_t{0} << (from % BlockSize));
+        while (m == 0) {
+            if (++word == words_)
+                return NotFound;
+            m = bits[word];
+        }
+        return word * BlockSize + static_cast<std::size_t>(__builtin_ctzll(m));
+    }
+
+    // Calls visit(offset) for every bit set in `bits`, in text order.
+    template <typename Visit> void ForEach(const std::uint64_t* bits, Visit visit) const {
+        for (std::size_t word = 0; word < words_; ++word)
+            for (std::uint64_t m = bits[word]; m != 0; m &= m - 1)
+                visit(word * BlockSize + static_cast<std::size_t>(__builtin_ctzll(m)));
+    }
+
     // Spans open only after the first "<BODY>" (everywhere when there is none).
     bool BodyGate(std::size_t s) const { return body_ == NotFound || s > body_; }
     bool AtLineStart(std::size_t s) const {
         return s >= 2 && text_[s - 2] == '\r' && text_[s - 1] == '\n';
     }
-    void Paint(std::size_t begin, std::size_t end, TCell cell) {
+    // Ranges reaching past the text are cut at its end.
+    void Colour(TPass pass, std::size_t begin, std::size_t end, std::uint16_t font) {
         end = std::min(end, size_);
         if (begin < end)
-            std::memset(cells_.data() + begin, cell, end - begin);
+            s_.spans_[pass].push_back({begin, end - begin, font});
     }
 
+    TStoryRunBuilder& s_;
     std::string_view text_;
     std::size_t size_;
     std::size_t body_;
-    std::vector<std::uint8_t> cells_;
-    std::vector<std::size_t> sectionSigns_;
-    std::vector<TUserSpan> userSpans_;
+    const std::vector<std::string>& keywords_;
+    std::array<short, 256> slotOf_{};
+    std::array<std::uint8_t, 256> bytes_{};
+    std::uint64_t* bitmaps_ = nullptr;
+    std::size_t words_ = 0;
 };
 
-} // namespace
+const std::vector<TFontRun>& TStoryRunBuilder::Compute(std::string_view text,
+                                                       const std::vector<std::string>& keywords,
+                                                       std::size_t userFontCount,
+                                                       int* lastUserFont) {
+    TPainter painter(*this, text, keywords);
+    const int lastFont = painter.UserFontPass(userFontCount);
+    painter.DelimitedPass(SpeechPass, "\"", '"', SpeechFont, false);
+    painter.DelimitedPass(CommentPass, "(", ')', CommentFont, false);
+    painter.DelimitedPass(MarkerPass, "$$", '\r', MarkerFont, true);
+    painter.KeywordsPass();
+    painter.DelimitedPass(RemarkPass, "//", '\r', RemarkFont, true);
+    painter.EncodeRuns();
+    if (lastUserFont)
+        *lastUserFont = lastFont;
+    return runs_;
+}
 
 std::vector<TFontRun> ComputeStoryRuns(std::string_view text,
                                        const std::vector<std::string>& keywords,
                                        std::size_t userFontCount, int* lastUserFont) {
-    TStoryPainter painter(text);
-    const int lastFont = painter.UserFontPass(userFontCount);
-    painter.DelimitedPass("\"", '"', SpeechCell, false);
-    painter.DelimitedPass("(", ')', CommentCell, false);
-    painter.DelimitedPass("$$", '\r', MarkerCell, true);
-    painter.KeywordPass(keywords);
-    painter.DelimitedPass("//", '\r', RemarkCell, true);
-    if (lastUserFont)
-        *lastUserFont = lastFont;
-    return painter.Runs();
+    TStoryRunBuilder builder;
+    return builder.Compute(text, keywords, userFontCount, lastUserFont);
 }
 
 } // namespace qor

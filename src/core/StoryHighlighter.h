@@ -4,6 +4,8 @@
 #include "RichEditControl.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,5 +21,27 @@ namespace qor {
 std::vector<TFontRun> ComputeStoryRuns(std::string_view text,
                                        const std::vector<std::string>& keywords,
                                        std::size_t userFontCount, int* lastUserFont = nullptr);
+
+// ComputeStoryRuns with working memory that lives on between calls. A story of some
+// megabytes needs buffers of that size; taking fresh ones on every colouring costs
+// more than the colouring itself, so the document keeps one builder for its life.
+class TStoryRunBuilder {
+public:
+    // As ComputeStoryRuns; the result stays valid until the next call.
+    const std::vector<TFontRun>& Compute(std::string_view text,
+                                         const std::vector<std::string>& keywords,
+                                         std::size_t userFontCount, int* lastUserFont = nullptr);
+
+private:
+    class TPainter;
+    static constexpr std::size_t PassCount = 6;
+
+    std::vector<std::uint64_t> bitmaps_;     // where each searched byte occurs, a bit per offset
+    std::vector<std::size_t> startTags_;     // offsets of "§$"
+    std::vector<std::size_t> endTags_;       // offsets of "§%"
+    std::vector<TFontRun> spans_[PassCount]; // what each pass colours, by start offset
+    std::vector<std::uint8_t> cells_;        // what every offset of one chunk shows in
+    std::vector<TFontRun> runs_;
+};
 
 } // namespace qor

@@ -197,6 +197,14 @@ TEST(MemoryRichEdit, ApplyFontRunsRecoloursEverythingAndLeavesTheRestInTheBaseFo
     // Uncoloured text shows whatever the base font is now.
     edit.SetBaseFont(Colored(clSilver));
     EXPECT_EQ(edit.FontAt(5).Color, clSilver);
+
+    // Applied fonts move with later edits like any others.
+    edit.InsertLine(0, "x");
+    edit.UserReplace(4, 0, "Z"); // after the 'a': takes its red
+    const std::vector<TColor> moved = {clSilver, clSilver, clSilver, clRed,
+                                       clRed,    clRed,    clBlue,   clSilver};
+    for (std::size_t i = 0; i < moved.size(); ++i)
+        EXPECT_EQ(edit.FontAt(i).Color, moved[i]) << "offset " << i;
 }
 
 TEST(MemoryRichEdit, LargeTextKeepsLinesAndOffsets) {
