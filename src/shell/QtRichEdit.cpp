@@ -1,0 +1,440 @@
+#include "shell/QtRichEdit.h"
+
+#include "shell/FontConversion.h"
+#include "shell/VirtualKeys.h"
+#include "shell/Windows1252.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace qor {
+
+namespace {
+
+// A text for the document: lines cut at CR, LF and CR LF, joined by '\n'; with
+// `raw`, also the same text as bytes with every break written CR LF.
+QString ToDocumentText(std::string_view bytes, std::string* raw) {
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    if (raw) {
+        raw->clear();
+        raw->reserve(bytes.size() + 2);
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == '\r' || byte == '\n') {
+            if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+            *out++ = u'\n';
+            if (raw)
+                raw->append("\r\n");
+            continue;
+        }
+        *out++ = QChar(Windows1252ToUnicode(byte));
+        if (raw)
+            raw->push_back(static_cast<char>(byte));
+    }
+    text.truncate(out - text.constData());
+    return text;
+}
+
+// The lines an inserted text becomes: cut like a whole text, a final break
+// opening no further line, and an empty text still giving one empty line.
+QString ToInsertedLines(const std::string& bytes) {
+    QString text = ToDocumentText(bytes, nullptr);
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+TQtRichEdit::TQtRichEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setWordWrapMode(QTextOption::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SetBaseFont(baseFont_);
+    SetBackgroundColor(background_);
+    connect(document(), &QTextDocument::contentsChange, this, &TQtRichEdit::OnContentsChange);
+    connect(document(), &QTextDocument::contentsChanged, this, &TQtRichEdit::OnContentsChanged);
+}
+
+// ---- Line list ----
+
+int TQtRichEdit::LineCount() const {
+    return static_cast<int>(mirror_.LineCount());
+}
+
+std::string TQtRichEdit::Line(int index) const {
+    if (index < 0)
+        return {};
+    return mirror_.Line(static_cast<std::size_t>(index));
+}
+
+void TQtRichEdit::InsertLine(int index, const std::string& text) {
+    const int count = LineCount();
+    if (index < 0 || index > count)
+        return;
+    const QString lines = ToInsertedLines(text);
+    const QTextDocument* doc = document();
+    if (index < count) {
+        EditLines(doc->findBlockByNumber(index).position(), 0, lines + u'\n');
+    } else if (doc->lastBlock().length() == 1) {
+        // The text is empty or ends with a break: the new lines go before the
+        // empty last block.
+        EditLines(doc->lastBlock().position(), 0, lines + u'\n');
+    } else {
+        // The last line has no break of its own yet.
+        EditLines(doc->characterCount() - 1, 0, u'\n' + lines + u'\n');
+    }
+}
+
+void TQtRichEdit::DeleteLine(int index) {
+    if (index < 0 || index >= LineCount())
+        return;
+    const QTextBlock block = document()->findBlockByNumber(index);
+    const QTextBlock next = block.next();
+    if (next.isValid()) {
+        EditLines(block.position(), next.position() - block.position(), {});
+    } else {
+        // The last block, holding text: take the break before it along.
+        const int begin = std::max(0, block.position() - 1);
+        EditLines(begin, block.position() + block.length() - 1 - begin, {});
+    }
+}
+
+void TQtRichEdit::ClearLines() {
+    if (Text().empty())
+        return;
+    EditLines(0, document()->characterCount() - 1, {});
+}
+
+void TQtRichEdit::EditLines(int position, int length, const QString& text) {
+    QTextCursor cursor(document());
+    cursor.setPosition(position);
+    cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+    lineListEdit_ = true;
+    if (text.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertText(text);
+    lineListEdit_ = false;
+    FireChange();
+}
+
+// ---- Whole text ----
+
+void TQtRichEdit::SetText(const std::string& text) {
+    std::string raw;
+    const QString documentText = ToDocumentText(text, &raw);
+    replacingAll_ = true;
+    setPlainText(documentText);
+    replacingAll_ = false;
+    mirror_.Reset(std::move(raw));
+    shadow_.Reset(mirror_.Text().size());
+    userChangePending_ = false;
+}
+
+std::string TQtRichEdit::DocumentBytes(int from, int to) const {
+    std::string bytes;
+    QTextBlock block = document()->findBlock(from);
+    int position = from;
+    while (position < to && block.isValid()) {
+        const int blockPosition = block.position();
+        const int breakPosition = blockPosition + block.length() - 1;
+        if (position < breakPosition) {
+            const int count = std::min(to, breakPosition) - position;
+            const QString blockText = block.text();
+            bytes += EncodeWindows1252(QStringView(blockText).mid(position - blockPosition, count));
+            position += count;
+        }
+        if (position < to && position == breakPosition) {
+            bytes += "\r\n";
+            ++position;
+        }
+        block = block.next();
+    }
+    return bytes;
+}
+
+// ---- Following the document ----
+
+void TQtRichEdit::OnContentsChange(int from, int removed, int added) {
+    if (replacingAll_ || formatting_)
+        return;
+    const QTextDocument* doc = document();
+    const std::size_t oldBlocks = mirror_.BlockCount();
+    const std::size_t newBlocks = static_cast<std::size_t>(doc->blockCount());
+    const int oldLength = static_cast<int>(mirror_.RawSize() - (oldBlocks - 1));
+    const int newLength = doc->characterCount() - 1;
+
+    // Qt may report a wider range than changed, even one that reaches over the
+    // document's closing mark; cut it to the text, and take the whole text when
+    // it does not add up.
+    from = std::clamp(from, 0, std::min(oldLength, newLength));
+    removed = std::clamp(removed, 0, oldLength - from);
+    added = std::clamp(added, 0, newLength - from);
+    if (oldLength - removed + added != newLength) {
+        from = 0;
+        removed = oldLength;
+        added = newLength;
+    }
+
+    const QTextBlock firstBlock = doc->findBlock(from);
+    const std::size_t at = static_cast<std::size_t>(from + firstBlock.blockNumber());
+    const std::string bytes = DocumentBytes(from, from + added);
+    const auto newBreaks =
+        static_cast<std::ptrdiff_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    const std::ptrdiff_t oldBreaks = newBreaks - (static_cast<std::ptrdiff_t>(newBlocks) -
+                                                  static_cast<std::ptrdiff_t>(oldBlocks));
+    const std::size_t oldBytes = static_cast<std::size_t>(removed + oldBreaks);
+
+    // Only what really differs is replaced, so unchanged text keeps its fonts.
+    const std::string& text = mirror_.Text();
+    const std::size_t common = std::min(oldBytes, bytes.size());
+    std::size_t prefix = 0;
+    while (prefix < common && text[at + prefix] == bytes[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < common - prefix &&
+           text[at + oldBytes - 1 - suffix] == bytes[bytes.size() - 1 - suffix])
+        ++suffix;
+    const std::size_t spliceAt = at + prefix;
+    const std::size_t spliceRemoved = oldBytes - prefix - suffix;
+    const std::size_t spliceAdded = bytes.size() - prefix - suffix;
+    const bool changed = spliceRemoved > 0 || spliceAdded > 0;
+
+    if (changed) {
+        const bool hadTail = mirror_.HasTail();
+        mirror_.Replace(spliceAt, spliceRemoved,
+                        std::string_view(bytes).substr(prefix, spliceAdded));
+        shadow_.Splice(spliceAt, spliceRemoved, spliceAdded);
+        if (mirror_.HasTail() && !hadTail)
+            shadow_.Splice(shadow_.Size(), 0, 2);
+        else if (!mirror_.HasTail() && hadTail)
+            shadow_.Splice(shadow_.Size() - 2, 2, 0);
+    }
+
+    // Every block of the range gets its formats anew: Qt may have split or merged
+    // blocks, and formats do not move with the text.
+    RefreshBlocks(firstBlock, doc->findBlock(from + added));
+    if (changed && !lineListEdit_)
+        userChangePending_ = true;
+}
+
+void TQtRichEdit::OnContentsChanged() {
+    // Raised after Qt has finished the edit and moved the cursors, so a handler
+    // may read the selection and recolour.
+    if (!userChangePending_)
+        return;
+    userChangePending_ = false;
+    FireChange();
+}
+
+// ---- Selection ----
+
+std::size_t TQtRichEdit::ToTextOffset(int position) const {
+    position = std::clamp(position, 0, document()->characterCount() - 1);
+    return static_cast<std::size_t>(position + document()->findBlock(position).blockNumber());
+}
+
+int TQtRichEdit::ToDocumentPosition(std::size_t offset) const {
+    offset = std::min(offset, Text().size());
+    const std::size_t block = mirror_.BlockOf(offset);
+    const std::size_t start = mirror_.BlockStart(block);
+    const std::size_t length = mirror_.BlockLength(block);
+    const std::size_t position = start - block;
+    const std::size_t column = offset - start;
+    if (column <= length)
+        return static_cast<int>(position + column);
+    // On the LF of a break (or past the text): the next line's start, if any.
+    return static_cast<int>(block + 1 < mirror_.BlockCount() ? position + length + 1
+                                                             : position + length);
+}
+
+std::size_t TQtRichEdit::SelStart() const {
+    return ToTextOffset(textCursor().selectionStart());
+}
+
+std::size_t TQtRichEdit::SelLength() const {
+    const QTextCursor cursor = textCursor();
+    return ToTextOffset(cursor.selectionEnd()) - ToTextOffset(cursor.selectionStart());
+}
+
+void TQtRichEdit::SetSelStart(std::size_t start) {
+    const int position = ToDocumentPosition(start);
+    QTextCursor cursor = textCursor();
+    // Setting the same caret again would still scroll and repaint.
+    if (!cursor.hasSelection() && cursor.position() == position)
+        return;
+    cursor.setPosition(position);
+    setTextCursor(cursor);
+}
+
+void TQtRichEdit::SetSelLength(std::size_t length) {
+    QTextCursor cursor = textCursor();
+    const int anchor = cursor.selectionStart();
+    const std::size_t begin = ToTextOffset(anchor);
+    const std::size_t end = begin + std::min(length, Text().size() - begin);
+    const int position = ToDocumentPosition(end);
+    if (cursor.anchor() == anchor && cursor.position() == position)
+        return;
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+// ---- Fonts and looks ----
+
+void TQtRichEdit::SetSelFont(const TFont& font) {
+    const std::size_t begin = SelStart();
+    const std::size_t end = begin + SelLength();
+    if (begin == end)
+        return;
+    if (shadow_.Fill(begin, end, shadow_.Intern(font, baseFont_)))
+        RefreshOffsets({{begin, end}});
+}
+
+void TQtRichEdit::ApplyFontRuns(const std::vector<TFont>& fonts,
+                                const std::vector<TFontRun>& runs) {
+    const std::vector<TOffsetRange> changed = shadow_.ApplyRuns(fonts, runs, baseFont_);
+    if (!changed.empty())
+        RefreshOffsets(changed);
+}
+
+void TQtRichEdit::SetBaseFont(const TFont& font) {
+    baseFont_ = font;
+    setFont(ToQFont(font));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, ToQColor(font.Color));
+    setPalette(colours);
+}
+
+void TQtRichEdit::SetBackgroundColor(TColor color) {
+    background_ = color;
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, ToQColor(color));
+    setPalette(colours);
+}
+
+TFont TQtRichEdit::FontAt(std::size_t offset) const {
+    if (offset >= shadow_.Size())
+        return baseFont_;
+    return shadow_.FontOf(shadow_.At(offset), baseFont_);
+}
+
+const QTextCharFormat& TQtRichEdit::FormatOf(std::uint16_t index) {
+    if (formatsGeneration_ != shadow_.Generation()) {
+        formats_.clear();
+        formatBuilt_.clear();
+        formatsGeneration_ = shadow_.Generation();
+    }
+    if (index >= formats_.size()) {
+        formats_.resize(index + 1u);
+        formatBuilt_.resize(index + 1u, false);
+    }
+    if (!formatBuilt_[index]) {
+        formats_[index] = ToCharFormat(shadow_.FontOf(index, baseFont_));
+        formatBuilt_[index] = true;
+    }
+    return formats_[index];
+}
+
+void TQtRichEdit::RefreshOffsets(const std::vector<TOffsetRange>& ranges) {
+    QTextDocument* doc = document();
+    std::size_t done = 0; // blocks below this one are refreshed already
+    for (const TOffsetRange& range : ranges) {
+        const std::size_t first = std::max(done, mirror_.BlockOf(range.first));
+        const std::size_t last = mirror_.BlockOf(range.second - 1);
+        if (first > last)
+            continue;
+        RefreshBlocks(doc->findBlockByNumber(static_cast<int>(first)),
+                      doc->findBlockByNumber(static_cast<int>(last)));
+        done = last + 1;
+    }
+}
+
+void TQtRichEdit::RefreshBlocks(const QTextBlock& first, const QTextBlock& last) {
+    if (!first.isValid())
+        return;
+    SetBlockFormats(first, last);
+    // New formats mark their block as changed in the document; telling the
+    // layout now keeps that mark from widening the next edit the user makes.
+    formatting_ = true;
+    document()->markContentsDirty(first.position(),
+                                  last.position() + last.length() - first.position());
+    formatting_ = false;
+}
+
+void TQtRichEdit::SetBlockFormats(const QTextBlock& first, const QTextBlock& last) {
+    std::size_t start = static_cast<std::size_t>(first.position() + first.blockNumber());
+    QList<QTextLayout::FormatRange> ranges;
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        const int length = block.length() - 1;
+        const std::uint16_t* const fonts = shadow_.Data() + start;
+        ranges.clear();
+        for (int i = 0; i < length;) {
+            const std::uint16_t index = fonts[i];
+            int j = i + 1;
+            while (j < length && fonts[j] == index)
+                ++j;
+            if (index != 0)
+                ranges.push_back({i, j - i, FormatOf(index)});
+            i = j;
+        }
+        QTextLayout* layout = block.layout();
+        if (!ranges.isEmpty() || !layout->formats().isEmpty())
+            layout->setFormats(ranges);
+        start += static_cast<std::size_t>(length) + 2;
+        if (block == last)
+            break;
+    }
+}
+
+// ---- Keys and pasted text ----
+
+void TQtRichEdit::keyPressEvent(QKeyEvent* event) {
+    // Characters the code page lacks are typed as '?', as they will be saved.
+    const QString text = event->text();
+    const QString typed = RestrictToWindows1252(text);
+    if (typed == text) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent narrowed(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                       event->nativeVirtualKey(), event->nativeModifiers(), typed,
+                       event->isAutoRepeat(), static_cast<quint16>(event->count()));
+    QPlainTextEdit::keyPressEvent(&narrowed);
+    event->setAccepted(narrowed.isAccepted());
+}
+
+void TQtRichEdit::keyReleaseEvent(QKeyEvent* event) {
+    QPlainTextEdit::keyReleaseEvent(event);
+    // A held key repeats its press but is released once, as on Windows.
+    if (event->isAutoRepeat())
+        return;
+    FireKeyUp(VirtualKeyCode(event->key(), event->modifiers()));
+}
+
+void TQtRichEdit::insertFromMimeData(const QMimeData* source) {
+    if (!source || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // Pasted and dropped text arrives as the plain 8-bit text it will be saved
+    // as; Unicode line and paragraph separators become line breaks.
+    QString text = source->text();
+    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    QMimeData plain;
+    plain.setText(RestrictToWindows1252(text));
+    QPlainTextEdit::insertFromMimeData(&plain);
+}
+
+} // namespace qor

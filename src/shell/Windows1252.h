@@ -1,0 +1,39 @@
+#pragma once
+// Windows-1252, the code page of story and settings files. Every byte has a
+// character: the five bytes the code page leaves undefined (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D) stand for the C1 controls of the same number, so any file survives
+// a trip through the editor byte for byte.
+#include <QString>
+#include <QStringView>
+
+#include <string>
+#include <string_view>
+
+namespace qor {
+
+// The character a byte stands for.
+char16_t Windows1252ToUnicode(unsigned char byte);
+
+// The byte of a character, or -1 when the code page has none.
+int UnicodeToWindows1252(char16_t ch);
+
+// Bytes to text, one character per byte.
+QString DecodeWindows1252(std::string_view bytes);
+
+// Text to bytes, one byte per UTF-16 unit; characters the code page lacks
+// become `replacement`.
+std::string EncodeWindows1252(QStringView text, char replacement = '?');
+
+// The same two directions under shorter names.
+inline QString FromWindows1252(std::string_view bytes) {
+    return DecodeWindows1252(bytes);
+}
+inline std::string ToWindows1252(QStringView text) {
+    return EncodeWindows1252(text);
+}
+
+// Replaces every character the code page lacks by `replacement`, a surrogate pair
+// counting as one character, so that what the user sees is what gets saved.
+QString RestrictToWindows1252(QStringView text, QChar replacement = u'?');
+
+} // namespace qor

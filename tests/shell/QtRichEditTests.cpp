@@ -1,0 +1,497 @@
+// The Qt story control against the rich-text control contract: offsets with two
+// characters per line break, the line list, the change and key-release events,
+// fonts as layout formats that never reach the undo stack, and 8-bit text.
+#include "core/MemoryRichEdit.h"
+#include "shell/FontConversion.h"
+#include "shell/QtRichEdit.h"
+#include "shell/Windows1252.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qor {
+namespace {
+
+TFont MakeFont(const std::string& name, int size, TFontStyles style, TColor color) {
+    TFont f;
+    f.Name = name;
+    f.Size = size;
+    f.Style = style;
+    f.Color = color;
+    return f;
+}
+
+const TFont Red = MakeFont("Arial", 12, fsBold, clRed);
+const TFont Blue = MakeFont("Courier New", 9, fsItalic | fsUnderline, clBlue);
+
+class QtRichEditTest : public ::testing::Test {
+protected:
+    QtRichEditTest() : edit(std::make_unique<TQtRichEdit>()) {
+        edit->resize(696, 480);
+        edit->show();
+        edit->OnChange = [this] { ++changes; };
+        edit->OnKeyUp = [this](std::uint16_t& key) { keys.push_back(key); };
+    }
+
+    // Colours [begin, end) of Text() through a selection, as a caller might.
+    void Colour(std::size_t begin, std::size_t end, const TFont& font) {
+        edit->SetSelStart(begin);
+        edit->SetSelLength(end - begin);
+        edit->SetSelFont(font);
+    }
+
+    // Types characters that have no key of their own, as an input method would.
+    void TypeText(const QString& text) {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(edit.get(), &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(edit.get(), &release);
+        }
+    }
+
+    // Puts the caret at a Text() offset, as the user's click would.
+    void Caret(std::size_t offset) {
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(edit->ToDocumentPosition(offset));
+        edit->setTextCursor(cursor);
+    }
+
+    // The font the block layouts draw at every character of Text() (line breaks,
+    // which no layout draws, read as the base font).
+    std::vector<TFont> DrawnFonts() const {
+        std::vector<TFont> fonts(edit->Text().size(), edit->BaseFont());
+        std::size_t start = 0;
+        for (QTextBlock block = edit->document()->firstBlock(); block.isValid();
+             block = block.next()) {
+            for (const QTextLayout::FormatRange& range : block.layout()->formats())
+                for (int i = 0; i < range.length; ++i)
+                    fonts.at(start + static_cast<std::size_t>(range.start + i)) =
+                        FromCharFormat(range.format);
+            start += static_cast<std::size_t>(block.length()) + 1;
+        }
+        return fonts;
+    }
+
+    // Drawn fonts and shadow agree on every character of every line.
+    void ExpectLayoutsMatchShadow() const {
+        const std::vector<TFont> drawn = DrawnFonts();
+        const std::string& text = edit->Text();
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' || text[i] == '\n')
+                continue;
+            TFont shown = edit->FontAt(i);
+            shown.Charset = drawn[i].Charset;
+            ASSERT_EQ(drawn[i], shown) << "offset " << i;
+        }
+    }
+
+    std::unique_ptr<TQtRichEdit> edit;
+    int changes = 0;
+    std::vector<std::uint16_t> keys;
+};
+
+// ---- Offsets ----
+
+TEST_F(QtRichEditTest, OffsetsCountTwoPerLineBreakBothWays) {
+    edit->SetText("ab\r\ncde\r\n\r\nf");
+    ASSERT_EQ(edit->Text(), "ab\r\ncde\r\n\r\nf\r\n");
+    // Text() offset -> Qt position, and the offset Qt's position reads back as.
+    struct Case {
+        std::size_t offset;
+        int position;
+        std::size_t readBack;
+    };
+    const Case cases[] = {
+        {0, 0, 0},   {2, 2, 2},   // 'a', CR of line 0
+        {3, 3, 4},                // LF: the next line's start
+        {4, 3, 4},   {7, 6, 7},   // 'c', CR of line 1
+        {9, 7, 9},   {11, 8, 11}, // empty line 2, 'f'
+        {12, 9, 12},              // after 'f', before the tail's CR LF
+        {13, 9, 12}, {14, 9, 12}, {1000, 9, 12},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(edit->ToDocumentPosition(c.offset), c.position) << c.offset;
+        EXPECT_EQ(edit->ToTextOffset(c.position), c.readBack) << c.offset;
+    }
+}
+
+TEST_F(QtRichEditTest, SelectionCountsLineBreaksAndIsCutAtTheEnd) {
+    edit->SetText("abc\r\ndef\r\n");
+    edit->SetSelStart(2);
+    edit->SetSelLength(5); // 'c', CR, LF, 'd', 'e'
+    EXPECT_EQ(edit->SelStart(), 2u);
+    EXPECT_EQ(edit->SelLength(), 5u);
+    EXPECT_EQ(edit->textCursor().selectedText(), QString("c\u2029de"));
+
+    edit->SetSelLength(100);
+    EXPECT_EQ(edit->SelStart() + edit->SelLength(), edit->Text().size());
+    edit->SetSelStart(100);
+    EXPECT_EQ(edit->SelStart(), edit->Text().size());
+    EXPECT_EQ(edit->SelLength(), 0u);
+}
+
+// ---- Line list ----
+
+// The Qt control and the memory control agree after every line-list operation,
+// and the Qt document holds exactly the lines.
+TEST_F(QtRichEditTest, LineListFollowsTheContract) {
+    MemoryRichEdit memory;
+    using Op = std::function<void(TRichEditControl&)>;
+    struct Step {
+        const char* what;
+        Op op;
+    };
+    const Step steps[] = {
+        {"append to empty", [](TRichEditControl& c) { c.InsertLine(c.LineCount(), "one"); }},
+        {"append", [](TRichEditControl& c) { c.InsertLine(c.LineCount(), "three"); }},
+        {"insert middle", [](TRichEditControl& c) { c.InsertLine(1, "two"); }},
+        {"insert first", [](TRichEditControl& c) { c.InsertLine(0, "zero"); }},
+        {"several lines", [](TRichEditControl& c) { c.InsertLine(2, "a\r\nb\rc\nd"); }},
+        {"final break opens no line", [](TRichEditControl& c) { c.InsertLine(1, "x\r\n"); }},
+        {"empty text is an empty line", [](TRichEditControl& c) { c.InsertLine(0, ""); }},
+        {"out of range does nothing",
+         [](TRichEditControl& c) {
+             c.InsertLine(-1, "no");
+             c.InsertLine(c.LineCount() + 1, "no");
+             c.DeleteLine(-1);
+             c.DeleteLine(c.LineCount());
+         }},
+        {"delete first", [](TRichEditControl& c) { c.DeleteLine(0); }},
+        {"delete middle", [](TRichEditControl& c) { c.DeleteLine(3); }},
+        {"delete last", [](TRichEditControl& c) { c.DeleteLine(c.LineCount() - 1); }},
+        {"text without final break", [](TRichEditControl& c) { c.SetText("p\r\nq"); }},
+        {"append after a line without break",
+         [](TRichEditControl& c) { c.InsertLine(c.LineCount(), "r"); }},
+        {"no final break again", [](TRichEditControl& c) { c.SetText("p\nq"); }},
+        {"append empty after a line without break",
+         [](TRichEditControl& c) { c.InsertLine(c.LineCount(), ""); }},
+        {"no final break, delete last",
+         [](TRichEditControl& c) {
+             c.SetText("p\r\nq");
+             c.DeleteLine(1);
+         }},
+        {"no final break, delete only line",
+         [](TRichEditControl& c) {
+             c.SetText("q");
+             c.DeleteLine(0);
+         }},
+        {"empty lines at the end", [](TRichEditControl& c) { c.SetText("a\r\n\r\n\r\n"); }},
+        {"insert before the empty lines", [](TRichEditControl& c) { c.InsertLine(1, "b"); }},
+        {"clear", [](TRichEditControl& c) { c.ClearLines(); }},
+        {"clear empty", [](TRichEditControl& c) { c.ClearLines(); }},
+    };
+    int memoryChanges = 0;
+    memory.OnChange = [&] { ++memoryChanges; };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.op(memory);
+        step.op(*edit);
+        ASSERT_EQ(edit->Text(), memory.Text());
+        ASSERT_EQ(edit->LineCount(), memory.LineCount());
+        std::string joined;
+        for (int i = 0; i < edit->LineCount(); ++i) {
+            EXPECT_EQ(edit->Line(i), memory.Line(i)) << i;
+            joined += edit->Line(i) + "\r\n";
+        }
+        EXPECT_EQ(joined, edit->Text());
+        EXPECT_EQ(edit->Line(edit->LineCount()), "");
+        EXPECT_EQ(edit->Line(-1), "");
+        EXPECT_EQ(changes, memoryChanges);
+        // The document itself, breaks as CR LF, is the text less a tail.
+        const std::string shown =
+            EncodeWindows1252(edit->toPlainText().replace(u'\n', QString("\r\n")));
+        EXPECT_EQ(edit->Text().compare(0, shown.size(), shown), 0) << shown;
+        EXPECT_LE(edit->Text().size() - shown.size(), 2u);
+    }
+}
+
+TEST_F(QtRichEditTest, LineListOnALongTextFindsTheRightLines) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    edit->SetText(text);
+    edit->DeleteLine(1000);
+    edit->InsertLine(1500, "new\r\nlines");
+    EXPECT_EQ(edit->LineCount(), 2001);
+    EXPECT_EQ(edit->Line(999), "line 999");
+    EXPECT_EQ(edit->Line(1000), "line 1001");
+    EXPECT_EQ(edit->Line(1500), "new");
+    EXPECT_EQ(edit->Line(1501), "lines");
+    EXPECT_EQ(edit->Line(1502), "line 1501");
+    EXPECT_EQ(edit->document()->findBlockByNumber(1501).text(), "lines");
+}
+
+// ---- Events ----
+
+TEST_F(QtRichEditTest, ChangeEventForTypingAndLineEditsOnly) {
+    edit->SetText("abc\r\ndef");
+    EXPECT_EQ(changes, 0) << "whole-text replacement";
+
+    QSignalSpy contents(edit->document(), &QTextDocument::contentsChange);
+    Colour(1, 6, Red);
+    edit->ApplyFontRuns({Blue, Red}, {{0, 4, 1}, {4, 6, 0}});
+    edit->SetSelStart(3);
+    edit->SetSelLength(2);
+    edit->SetBackgroundColor(clAqua);
+    edit->SetBaseFont(Blue);
+    edit->SetPlainText(true);
+    EXPECT_EQ(changes, 0) << "fonts, selection and looks";
+    EXPECT_EQ(contents.count(), 0) << "formatting reached the document";
+    EXPECT_EQ(edit->document()->availableUndoSteps(), 0);
+
+    Caret(2);
+    QTest::keyClicks(edit.get(), "xyz");
+    EXPECT_EQ(changes, 3);
+    QTest::keyClick(edit.get(), Qt::Key_Return);
+    QTest::keyClick(edit.get(), Qt::Key_Backspace);
+    QTest::keyClick(edit.get(), Qt::Key_Left); // moves only
+    EXPECT_EQ(changes, 5);
+    EXPECT_EQ(edit->Text(), "abxyzc\r\ndef\r\n");
+
+    edit->InsertLine(1, "one\r\ntwo");
+    edit->DeleteLine(0);
+    edit->ClearLines();
+    EXPECT_EQ(changes, 8);
+}
+
+TEST_F(QtRichEditTest, ChangeHandlerMayRecolourWithoutRaisingItself) {
+    // As in update mode 1: the handler recolours inside the change event.
+    edit->SetText("abc");
+    edit->OnChange = [this] {
+        ++changes;
+        const std::size_t size = edit->Text().size();
+        edit->ApplyFontRuns({Red}, {{0, size, 0}});
+        edit->SetSelStart(edit->SelStart());
+    };
+    Caret(1);
+    QTest::keyClicks(edit.get(), "12");
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(edit->Text(), "a12bc\r\n");
+    EXPECT_EQ(edit->SelStart(), 3u);
+    EXPECT_EQ(edit->FontAt(4), Red);
+    ExpectLayoutsMatchShadow();
+}
+
+TEST_F(QtRichEditTest, KeyReleaseGivesVirtualKeyCodes) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::uint16_t code;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, 13},  {Qt::Key_Enter, Qt::KeypadModifier, 13},
+        {Qt::Key_A, Qt::NoModifier, 65},       {Qt::Key_Z, Qt::ShiftModifier, 90},
+        {Qt::Key_7, Qt::NoModifier, 55},       {Qt::Key_Backspace, Qt::NoModifier, 8},
+        {Qt::Key_Escape, Qt::NoModifier, 27},  {Qt::Key_Space, Qt::NoModifier, 32},
+        {Qt::Key_Left, Qt::NoModifier, 37},    {Qt::Key_Down, Qt::NoModifier, 40},
+        {Qt::Key_Delete, Qt::NoModifier, 46},  {Qt::Key_F1, Qt::NoModifier, 112},
+        {Qt::Key_F12, Qt::NoModifier, 123},    {Qt::Key_Shift, Qt::ShiftModifier, 16},
+        {Qt::Key_Control, Qt::NoModifier, 17}, {Qt::Key_Alt, Qt::NoModifier, 18},
+        {Qt::Key_Tab, Qt::NoModifier, 9},      {Qt::Key_section, Qt::NoModifier, 0},
+    };
+    for (const Case& c : cases) {
+        keys.clear();
+        QTest::keyClick(edit.get(), c.key, c.modifiers);
+        // A modifier of the click is released after the key itself.
+        ASSERT_FALSE(keys.empty()) << c.key;
+        EXPECT_EQ(keys.front(), c.code) << c.key;
+    }
+    keys.clear();
+    QTest::keyClicks(edit.get(), "a");
+    EXPECT_EQ(keys, std::vector<std::uint16_t>{65});
+
+    // A held key reports its release once, when it is let go.
+    keys.clear();
+    QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_B, Qt::NoModifier, "b", true);
+    QCoreApplication::sendEvent(edit.get(), &repeated);
+    EXPECT_TRUE(keys.empty());
+}
+
+// ---- Fonts, undo ----
+
+TEST_F(QtRichEditTest, UndoAfterColouringUndoesTheTextNotTheColours) {
+    const std::string original = "first line\r\nsecond line\r\n";
+    edit->SetText(original);
+    // A full recolour after every key release, alternating fonts by offset.
+    int pass = 0;
+    edit->OnKeyUp = [&](std::uint16_t&) {
+        std::vector<TFontRun> runs;
+        const std::size_t size = edit->Text().size();
+        for (std::size_t at = 0; at < size; at += 3)
+            runs.push_back({at, std::min<std::size_t>(3, size - at),
+                            static_cast<std::uint16_t>((at / 3 + pass) % 2)});
+        edit->ApplyFontRuns({Red, Blue}, runs);
+        ++pass;
+    };
+    Caret(6);
+    QTest::keyClicks(edit.get(), "xyz");
+    ASSERT_EQ(edit->Text(), "first xyzline\r\nsecond line\r\n");
+    ASSERT_EQ(pass, 3);
+
+    std::string before = edit->Text();
+    for (int i = 0; i < 3; ++i) {
+        const bool couldUndo = edit->document()->isUndoAvailable();
+        QTest::keyClick(edit.get(), Qt::Key_Z, Qt::ControlModifier);
+        // Each undo changes the text, or there was nothing left to undo.
+        EXPECT_TRUE(couldUndo ? edit->Text() != before : edit->Text() == before) << i;
+        before = edit->Text();
+    }
+    EXPECT_EQ(edit->Text(), original);
+    EXPECT_FALSE(edit->document()->isUndoAvailable());
+    ExpectLayoutsMatchShadow();
+}
+
+TEST_F(QtRichEditTest, TypedTextTakesTheFontOfItsLeftNeighbour) {
+    edit->SetText("abcd\r\nefgh");
+    Colour(0, 2, Red);  // "ab"
+    Colour(2, 4, Blue); // "cd"
+    Colour(6, 8, Red);  // "ef"
+
+    Caret(2); // between a red and a blue letter
+    QTest::keyClicks(edit.get(), "X");
+    EXPECT_EQ(edit->Text(), "abXcd\r\nefgh\r\n");
+    EXPECT_EQ(edit->FontAt(2), Red);
+    EXPECT_EQ(edit->FontAt(3), Blue);
+    EXPECT_EQ(edit->FontAt(7), Red) << "the next line moved along";
+
+    Caret(0); // nothing on the left: the right neighbour's font
+    QTest::keyClicks(edit.get(), "Y");
+    EXPECT_EQ(edit->FontAt(0), Red);
+
+    Caret(5); // Enter after the blue "cd" splits the line; the break is blue
+    QTest::keyClick(edit.get(), Qt::Key_Return);
+    QTest::keyClicks(edit.get(), "Z");
+    EXPECT_EQ(edit->Text(), "YabXc\r\nZd\r\nefgh\r\n");
+    EXPECT_EQ(edit->FontAt(5), Blue);
+    EXPECT_EQ(edit->FontAt(7), Blue);
+    EXPECT_EQ(edit->FontAt(8), Blue);
+    EXPECT_EQ(edit->FontAt(11), Red);
+    EXPECT_EQ(edit->FontAt(13), edit->BaseFont());
+
+    Caret(6); // deleting the break joins the lines, fonts stay put
+    QTest::keyClick(edit.get(), Qt::Key_Backspace);
+    EXPECT_EQ(edit->Text(), "YabXcZd\r\nefgh\r\n");
+    EXPECT_EQ(edit->FontAt(5), Blue);
+    EXPECT_EQ(edit->FontAt(9), Red);
+    ExpectLayoutsMatchShadow();
+}
+
+TEST_F(QtRichEditTest, FontRunsDrawOnlyWhatChanged) {
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    edit->SetText(text);
+    const std::size_t size = edit->Text().size();
+    // Red from offset 10 to the end of line 3; the last runs leave a gap of base.
+    edit->ApplyFontRuns({edit->BaseFont(), Red, Blue}, {{0, 10, 0}, {10, 20, 1}, {30, 5, 2}});
+    EXPECT_EQ(edit->FontAt(9), edit->BaseFont());
+    EXPECT_EQ(edit->FontAt(10), Red);
+    EXPECT_EQ(edit->FontAt(29), Red);
+    EXPECT_EQ(edit->FontAt(30), Blue);
+    EXPECT_EQ(edit->FontAt(35), edit->BaseFont());
+    EXPECT_EQ(edit->FontAt(size), edit->BaseFont());
+    ExpectLayoutsMatchShadow();
+
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(edit.get()));
+    edit->viewport()->repaint(); // lays out what is on screen
+    const auto laidOut = [&](int block) {
+        return edit->document()->findBlockByNumber(block).layout()->lineCount() > 0;
+    };
+    ASSERT_TRUE(laidOut(0) && laidOut(23));
+
+    QAbstractTextDocumentLayout* layout = edit->document()->documentLayout();
+    QSignalSpy blockUpdates(layout, &QAbstractTextDocumentLayout::updateBlock);
+    QSignalSpy updates(layout, &QAbstractTextDocumentLayout::update);
+    edit->ApplyFontRuns({edit->BaseFont(), Red, Blue}, {{0, 10, 0}, {10, 20, 1}, {30, 5, 2}});
+    EXPECT_EQ(blockUpdates.count() + updates.count(), 0) << "same runs again";
+
+    // One block changes: the others keep their layouts.
+    edit->ApplyFontRuns({edit->BaseFont(), Red, Blue},
+                        {{0, 10, 0}, {10, 20, 1}, {30, 5, 2}, {35, 165, 0}, {200, 3, 1}});
+    EXPECT_EQ(edit->FontAt(200), Red); // block 23: lines 0-9 take 8 bytes, the others 9
+    EXPECT_EQ(edit->FontAt(203), edit->BaseFont());
+    EXPECT_TRUE(laidOut(0) && laidOut(22));
+    EXPECT_EQ(edit->document()->findBlockByNumber(23).layout()->formats().size(), 1);
+    ExpectLayoutsMatchShadow();
+    EXPECT_EQ(edit->document()->availableUndoSteps(), 0);
+}
+
+TEST_F(QtRichEditTest, BaseFontAndBackgroundReachTheWidget) {
+    edit->SetBaseFont(Blue);
+    EXPECT_EQ(edit->BaseFont(), Blue);
+    EXPECT_EQ(FromQFont(edit->font(), FromQColor(edit->palette().color(QPalette::Text))).Name,
+              EncodeWindows1252(edit->font().family()));
+    EXPECT_EQ(edit->font().pointSize(), 9);
+    EXPECT_TRUE(edit->font().italic());
+    EXPECT_EQ(FromQColor(edit->palette().color(QPalette::Text)), clBlue);
+    edit->SetBackgroundColor(MakeColor(1, 2, 3));
+    EXPECT_EQ(edit->BackgroundColor(), MakeColor(1, 2, 3));
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(1, 2, 3));
+    edit->SetText("abc");
+    EXPECT_EQ(edit->FontAt(1), Blue) << "uncoloured text shows the base font";
+}
+
+// ---- 8-bit text ----
+
+TEST(Windows1252Test, EveryByteRoundTrips) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const char16_t ch = Windows1252ToUnicode(static_cast<unsigned char>(byte));
+        EXPECT_EQ(UnicodeToWindows1252(ch), byte) << byte;
+    }
+    EXPECT_EQ(Windows1252ToUnicode(0xA7), u'\u00A7');
+    EXPECT_EQ(Windows1252ToUnicode(0x80), u'\u20AC');
+    EXPECT_EQ(Windows1252ToUnicode(0x9F), u'\u0178');
+    for (const unsigned char undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        EXPECT_EQ(Windows1252ToUnicode(undefined), char16_t{undefined});
+    EXPECT_EQ(UnicodeToWindows1252(u'\u0080'), -1) << "C1 control with a code-page character";
+    EXPECT_EQ(EncodeWindows1252(u"a\u4E2D\u20AC"), "a?\x80");
+    EXPECT_EQ(RestrictToWindows1252(QString::fromUtf8("x\xF0\x9F\x98\x80y")), "x?y");
+}
+
+TEST_F(QtRichEditTest, EveryByteButLineBreaksRoundTripsThroughTheControl) {
+    std::string bytes;
+    for (int byte = 0; byte < 256; ++byte)
+        if (byte != '\r' && byte != '\n')
+            bytes.push_back(static_cast<char>(byte));
+    const std::string text = bytes + "\r\n\xA7$1x\xA7%\r\n";
+    edit->SetText(text);
+    EXPECT_EQ(edit->Text(), text);
+    EXPECT_EQ(edit->Line(0), bytes);
+    EXPECT_EQ(edit->document()->firstBlock().text().at(0xA7 - 2), QChar(0xA7));
+
+    // Typed characters go through the same table.
+    Caret(edit->Text().size());
+    TypeText(QString::fromUtf8("\xE2\x82\xAC\xC3\xA4"));
+    EXPECT_EQ(edit->Text(), text + "\x80\xE4\r\n");
+}
+
+TEST_F(QtRichEditTest, CharactersTheCodePageLacksArriveAsQuestionMarks) {
+    edit->SetText("ab");
+    Caret(1);
+    TypeText(QString::fromUtf8("\xC5\x9B")); // s acute
+    // A CJK character, an emoji (a surrogate pair) and a Unicode line separator.
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8("\xE4\xB8\xAD|\xF0\x9F\x98\x80|\xE2\x80\xA8z"));
+    edit->paste();
+    EXPECT_EQ(edit->Text(), "a??|?|\r\nzb\r\n");
+    EXPECT_EQ(EncodeWindows1252(edit->toPlainText().replace(u'\n', QString("\r\n"))) + "\r\n",
+              edit->Text())
+        << "screen and text agree";
+    EXPECT_EQ(changes, 2);
+}
+
+} // namespace
+} // namespace qor
