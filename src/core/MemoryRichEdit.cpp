@@ -200,8 +200,10 @@ void MemoryRichEdit::ApplyFontRuns(const std::vector<TFont>& fonts,
         const std::size_t end = std::min(run.Start + run.Length, size);
         if (begin >= end)
             continue;
-        const std::uint16_t index = run.FontIndex < indexOf.size() ? indexOf[run.FontIndex] : 0;
-        pendingRuns_.push_back({begin, end - begin, index});
+        TFontRun& kept = pendingRuns_.emplace_back();
+        kept.Start = begin;
+        kept.Length = end - begin;
+        kept.FontIndex = run.FontIndex < indexOf.size() ? indexOf[run.FontIndex] : 0;
         covered = end;
     }
     runsPending_ = true;
