@@ -2,6 +2,7 @@
 // characters per line break, the line list, the change and key-release events,
 // fonts as layout formats that never reach the undo stack, and 8-bit text.
 #include "core/MemoryRichEdit.h"
+#include "core/QOREditorRTF.h"
 #include "shell/FontConversion.h"
 #include "shell/QtRichEdit.h"
 #include "shell/Windows1252.h"
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -20,6 +22,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// The benchmarks' story generator, built into this test as well: a large story
+// with every construct the highlighter knows.
+#include "../../bench/core/StoryGenerator.cpp"
 
 namespace qor {
 namespace {
@@ -387,6 +393,22 @@ TEST_F(QtRichEditTest, TypedTextTakesTheFontOfItsLeftNeighbour) {
     EXPECT_EQ(edit->FontAt(5), Blue);
     EXPECT_EQ(edit->FontAt(9), Red);
     ExpectLayoutsMatchShadow();
+
+    // Pasting over a selection replaces only what differs: "ef" -> "eX" keeps
+    // the red "e" where it was instead of giving it the font of the line break.
+    Colour(11, 12, Blue); // "g"
+    edit->SetSelStart(9);
+    edit->SetSelLength(2);
+    changes = 0;
+    QGuiApplication::clipboard()->setText("eX");
+    edit->paste();
+    EXPECT_EQ(edit->Text(), "YabXcZd\r\neXgh\r\n");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(edit->FontAt(8), edit->BaseFont()); // the line break before "e"
+    EXPECT_EQ(edit->FontAt(9), Red);
+    EXPECT_EQ(edit->FontAt(10), Red);
+    EXPECT_EQ(edit->FontAt(11), Blue);
+    ExpectLayoutsMatchShadow();
 }
 
 TEST_F(QtRichEditTest, FontRunsDrawOnlyWhatChanged) {
@@ -491,6 +513,106 @@ TEST_F(QtRichEditTest, CharactersTheCodePageLacksArriveAsQuestionMarks) {
               edit->Text())
         << "screen and text agree";
     EXPECT_EQ(changes, 2);
+}
+
+// ---- The same colouring as the memory control ----
+
+// One story shown twice: in the Qt control and in the memory control, each with
+// its own story document, coloured by the same Highlight.
+class SameColouringTest : public QtRichEditTest {
+protected:
+    SameColouringTest() {
+        const TFont base = MakeFont("Arial", 10, 0, clBlack);
+        edit->SetBaseFont(base);
+        memory.SetBaseFont(base);
+        qtDoc = std::make_unique<TQOREditorRTF>(*edit);
+        memoryDoc = std::make_unique<TQOREditorRTF>(memory);
+    }
+
+    void AddUserFont(const TFont& font) {
+        qtDoc->UserFonts.Add(std::make_unique<TFont>(font));
+        memoryDoc->UserFonts.Add(std::make_unique<TFont>(font));
+    }
+
+    void HighlightBoth() {
+        qtDoc->Highlight();
+        memoryDoc->Highlight();
+    }
+
+    // Every character: the font the Qt control reports and the font its layouts
+    // draw (line breaks are not drawn) equal the memory control's.
+    void ExpectSameFonts() {
+        ASSERT_EQ(edit->Text(), memory.Text());
+        const std::vector<TFont> drawn = DrawnFonts();
+        const std::string& text = edit->Text();
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const TFont expected = memory.FontAt(i);
+            ASSERT_EQ(edit->FontAt(i), expected) << "offset " << i;
+            if (text[i] == '\r' || text[i] == '\n')
+                continue;
+            TFont shown = drawn[i];
+            shown.Charset = expected.Charset;
+            ASSERT_EQ(shown, expected) << "drawn at offset " << i;
+        }
+    }
+
+    MemoryRichEdit memory;
+    std::unique_ptr<TQOREditorRTF> qtDoc;
+    std::unique_ptr<TQOREditorRTF> memoryDoc;
+};
+
+TEST_F(SameColouringTest, WorkedExample) {
+    AddUserFont(MakeFont("Times New Roman", 14, fsBold, MakeColor(255, 0, 255)));
+    const std::string text = "say \"no\"\r\n<BODY>\r\nHe said \"Hello\" (softly)\r\n$$Intro\r\n"
+                             "\xA7$1Big\xA7% text\r\n// note\r\n<END>\r\n";
+    edit->SetText(text);
+    memory.SetText(text);
+    edit->SetSelStart(20);
+    edit->SetSelLength(5);
+    memory.SetSelStart(20);
+    memory.SetSelLength(5);
+    HighlightBoth();
+    ExpectSameFonts();
+    EXPECT_EQ(edit->FontAt(26), qtDoc->SpeechSpan.Font);
+    EXPECT_EQ(edit->FontAt(55), *qtDoc->UserFonts.Get(0));
+    EXPECT_EQ(edit->FontAt(53), qtDoc->KeywordFont);
+    EXPECT_EQ(edit->SelStart(), 20u);
+    EXPECT_EQ(edit->SelLength(), 5u);
+    EXPECT_EQ(qtDoc->Markers, memoryDoc->Markers);
+}
+
+TEST_F(SameColouringTest, LargeStoryLoadedEditedAndColouredAgain) {
+    QTemporaryDir folder;
+    const std::string path = QFile::encodeName(folder.filePath("story.qor")).toStdString();
+    {
+        const std::string story = GenerateStory(3000, 7);
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(story.data(), static_cast<qint64>(story.size()));
+    }
+    // Loading parses the header (user fonts included), rewrites it line by line
+    // and colours the text.
+    qtDoc->LoadFromFile(path);
+    memoryDoc->LoadFromFile(path);
+    ASSERT_GT(qtDoc->UserFonts.Count(), 0);
+    ExpectSameFonts();
+
+    // The user types in the middle, with Enter and Backspace; both controls take
+    // the same edits, then both are coloured again.
+    const std::size_t middle = edit->Text().size() / 2;
+    Caret(middle);
+    memory.SetSelStart(middle);
+    QTest::keyClicks(edit.get(), "\"Hi (x");
+    memory.UserReplace(middle, 0, "\"Hi (x");
+    QTest::keyClick(edit.get(), Qt::Key_Return);
+    memory.UserReplace(middle + 6, 0, "\r\n");
+    QTest::keyClick(edit.get(), Qt::Key_Backspace);
+    QTest::keyClick(edit.get(), Qt::Key_Backspace);
+    memory.UserReplace(middle + 5, 3, "");
+    ExpectSameFonts(); // typed text took its left neighbour's font in both
+    HighlightBoth();
+    ExpectSameFonts();
+    EXPECT_EQ(qtDoc->Markers, memoryDoc->Markers);
 }
 
 } // namespace
