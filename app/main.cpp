@@ -1,5 +1,5 @@
-#include "shell/Forms.h"
 #include "shell/FontSubstitutes.h"
+#include "shell/Forms.h"
 #include "shell/MainForm.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #pragma once
 // The one place where errors that a command did not catch are shown: a message box
 // captioned "QOR Editor" with an error icon and OK. The program goes on.
+#include <QString>
 #include <exception>
 #include <functional>
-#include <QString>
 
 class QWidget;
 

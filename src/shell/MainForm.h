@@ -5,6 +5,7 @@
 #include "core/Font.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,10 @@ class QFileDialog;
 namespace qor {
 
 class TQtRichEdit;
+class TEditActions;
+
+// What a close request ends in: the window closes (and the program ends) or stays.
+enum class TCloseAction { caNone, caFree };
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -61,6 +66,9 @@ public:
     QAction* Legalnotice1 = nullptr;
     QAction* AboutQOR1 = nullptr;
 
+    // The command-line arguments after the program name.
+    QStringList ParamStrings;
+
     // Text insertion for the statement builders: at the caret or before the last
     // line, as InsertMode says. Does not colour.
     void InsertText(const std::string& text);
@@ -104,12 +112,25 @@ public:
     void Legalnotice1Click();
     void AboutQOR1Click();
 
+    // Runs on every request to close the window; may keep it open.
+    void FormClose(TCloseAction& action);
+
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();
     void FormDestroy();
+    // Save1Click's work; false when nothing was saved (the name dialog was cancelled).
+    bool SaveStory();
+    // Save to's work; false when the dialog was cancelled.
+    bool SaveStoryAs();
+
+    TEditActions* editActions_ = nullptr;
+    // False when the settings file could not be created at start-up: the editor then
+    // runs on the defaults and does not try to write them back.
+    bool settingsWritable_ = true;
 };
 
 } // namespace qor

@@ -1,0 +1,102 @@
+// File menu: New, Open, Save, Save to, Quit.
+#include "shell/EditorGlobals.h"
+#include "shell/MainForm.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace qor {
+
+namespace {
+
+// Runs a file dialog; on OK gives the chosen path and keeps it as the dialog's
+// starting point for next time.
+bool ChooseFile(QFileDialog* dialog, std::string& path) {
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return false;
+    const QString chosen = dialog->selectedFiles().constFirst();
+    dialog->selectFile(chosen);
+    path = QFile::encodeName(chosen).toStdString();
+    return true;
+}
+
+// Saves with FileModified cleared first, as the commands do; a save that fails
+// puts the flag back, so the story still counts as unsaved.
+void SaveClearingModified(const std::string& path) {
+    const bool wasModified = FileModified;
+    FileModified = false;
+    try {
+        EditorRTF->SaveToFile(path);
+    } catch (...) {
+        FileModified = wasModified;
+        throw;
+    }
+}
+
+} // namespace
+
+void TMainForm::New1Click() {
+    const auto answer = QMessageBox::question(this, QStringLiteral("Confirm"),
+                                              QStringLiteral("Are you sure to delete all?"),
+                                              QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        EditorRTF->NewDocument();
+}
+
+void TMainForm::Open1Click() {
+    if (FileModified) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Open File"),
+                        QStringLiteral("Current file unsaved! Save?"),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        if (box.exec() == QMessageBox::Yes) {
+            bool haveName = true;
+            if (!FileNamed) {
+                std::string path;
+                haveName = ChooseFile(SaveDialog1, path);
+                if (haveName)
+                    CurrentFileName = path;
+            }
+            if (haveName)
+                EditorRTF->SaveToFile(CurrentFileName);
+        }
+    }
+    std::string path;
+    if (!ChooseFile(OpenDialog1, path))
+        return;
+    CurrentFileName = path;
+    FileNamed = true;
+    FileModified = false;
+    EditorRTF->LoadFromFile(CurrentFileName);
+}
+
+void TMainForm::Save1Click() {
+    SaveStory();
+}
+
+bool TMainForm::SaveStory() {
+    if (!FileNamed)
+        return SaveStoryAs();
+    SaveClearingModified(CurrentFileName);
+    return true;
+}
+
+void TMainForm::Saveto1Click() {
+    SaveStoryAs();
+}
+
+bool TMainForm::SaveStoryAs() {
+    std::string path;
+    if (!ChooseFile(SaveDialog1, path))
+        return false;
+    CurrentFileName = path;
+    SaveClearingModified(CurrentFileName);
+    FileNamed = true;
+    return true;
+}
+
+void TMainForm::Quit1Click() {
+    close();
+}
+
+} // namespace qor

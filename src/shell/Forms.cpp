@@ -1,0 +1,63 @@
+#include "shell/Forms.h"
+
+#include "shell/MainForm.h"
+#include "shell/SplashForm.h"
+// Dialog forms (one include per form, in creation order).
+// @form-includes
+#include "builders/ImageForm.h"
+#include "builders/SelectForm.h"
+#include "tagdialogs/ConfigEditorForm.h"
+#include "tagdialogs/ControlsTagForm.h"
+#include "tagdialogs/DataTagForm.h"
+#include "tagdialogs/FontTagForm.h"
+#include "tagdialogs/SectionsForm.h"
+#include "tagdialogs/UserFontTagForm.h"
+
+namespace qor {
+
+namespace {
+
+template <typename TForm>
+TForm* Create(std::vector<std::unique_ptr<QWidget>>& owned, std::vector<QWidget*>& order,
+              TForm*& instance) {
+    auto form = std::make_unique<TForm>();
+    instance = form.get();
+    order.push_back(form.get());
+    owned.push_back(std::move(form));
+    return instance;
+}
+
+} // namespace
+
+TApplicationForms::TApplicationForms() {
+    Create(owned_, order_, MainForm);
+    Create(owned_, order_, SplashForm);
+    // Dialog forms, in creation order.
+    // @form-creation
+    Create(owned_, order_, DataTagForm);
+    Create(owned_, order_, FontTagForm);
+    Create(owned_, order_, UserFontTagForm);
+    Create(owned_, order_, ControlsTagForm);
+    Create(owned_, order_, ConfigEditorForm);
+    Create(owned_, order_, SectionsForm);
+    Create(owned_, order_, ImageForm);
+    Create(owned_, order_, SelectForm);
+}
+
+TApplicationForms::~TApplicationForms() {
+    // Dialogs first, the main window (which owns the story document) last.
+    while (!owned_.empty())
+        owned_.pop_back();
+    MainForm = nullptr;
+    SplashForm = nullptr;
+    DataTagForm = nullptr;
+    FontTagForm = nullptr;
+    UserFontTagForm = nullptr;
+    ControlsTagForm = nullptr;
+    ConfigEditorForm = nullptr;
+    SectionsForm = nullptr;
+    ImageForm = nullptr;
+    SelectForm = nullptr;
+}
+
+} // namespace qor

@@ -1,0 +1,24 @@
+#pragma once
+// The about form: the splash picture, a few lines about the program, and Close.
+// The start-up step shows it as the splash; About QOR shows it again.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace qor {
+
+class TSplashForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSplashForm(QWidget* parent = nullptr);
+
+    QLabel* Image1 = nullptr; // 500 x 300 picture area, empty until a picture is copied in
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QPushButton* Button1 = nullptr; // "Close"
+};
+
+} // namespace qor

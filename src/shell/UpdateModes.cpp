@@ -1,0 +1,37 @@
+// When the story is recoloured on its own, and the modified flag.
+#include "shell/EditorGlobals.h"
+#include "shell/MainForm.h"
+
+#include <QAction>
+
+namespace qor {
+
+namespace {
+constexpr std::uint16_t VK_RETURN = 13;
+}
+
+void TMainForm::RTFEditKeyUp(std::uint16_t& key) {
+    if (!(UpdateMode == 0 || (UpdateMode == 2 && key == VK_RETURN)))
+        return;
+    if (PlainTextMode)
+        return;
+    EditorRTF->Highlight();
+}
+
+void TMainForm::RTFEditChange() {
+    if (UpdateMode == 1 && !PlainTextMode)
+        EditorRTF->Highlight();
+    FileModified = true;
+}
+
+void TMainForm::UpdateView1Click() {
+    if (PlainTextMode)
+        return;
+    EditorRTF->Highlight();
+}
+
+void TMainForm::RePrecache1Click() {
+    EditorRTF->Precache();
+}
+
+} // namespace qor

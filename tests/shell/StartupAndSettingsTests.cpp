@@ -1,0 +1,259 @@
+// The start-up step, the settings file and the close request.
+#include "MainWindowFixture.h"
+#include "core/FontDescriptor.h"
+#include "shell/ErrorDisplay.h"
+#include "shell/SplashForm.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QPushButton>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace qor::test {
+namespace {
+
+const char* const DefaultSettingsFile =
+    "[Plain Font]\r\nName=Arial\r\nColor=00ff00\r\nStyle=\r\nSize=12\r\n"
+    "[Speech Font]\r\nName=Arial\r\nColor=00ffff\r\nStyle=\r\nSize=12\r\n"
+    "[Comment Font]\r\nName=Arial\r\nColor=ff0000\r\nStyle=I\r\nSize=12\r\n"
+    "[Remark Font]\r\nName=Arial\r\nColor=c0c0c0\r\nStyle=I\r\nSize=12\r\n"
+    "[Title Font]\r\nName=Arial\r\nColor=ffff00\r\nStyle=B\r\nSize=20\r\n"
+    "[Keyword Font]\r\nName=Arial\r\nColor=ff0000\r\nStyle=B\r\nSize=12\r\n"
+    "[Control Font]\r\nName=Arial\r\nColor=0000ff\r\nStyle=B\r\nSize=12\r\n"
+    "[Control Header Font]\r\nName=Arial\r\nColor=0000ff\r\nStyle=\r\nSize=12\r\n"
+    "[Marker Font]\r\nName=Arial\r\nColor=0000ff\r\nStyle=\r\nSize=12\r\n"
+    "[Defaults]\r\nAuthor=New Author\r\nInitVersion=1,0\r\nQORVersion=4,0\r\nQORMode=0\r\n"
+    "Title=New QOR-File\r\n"
+    "[Editor]\r\nBGColor=000000\r\nPlainText=0\r\nUpdateMode=0\r\nInsertMode=0\r\n";
+
+class StartupTest : public MainWindowTest {
+protected:
+    // Runs the start-up step, closing the splash, and answers the boxes after it.
+    void StartUp(std::initializer_list<ModalDriver::Step> boxes = {}) {
+        ModalDriver driver;
+        driver.Then([](QWidget* w) {
+            EXPECT_EQ(w->windowTitle(), "About QOR Editor V1.0");
+            static_cast<TSplashForm*>(w)->Button1->click();
+        });
+        for (const auto& box : boxes)
+            driver.Then(box);
+        FirstRun = true;
+        RunCommand([this] { main_->Timer1Timer(); }); // as the timer runs it
+
+        EXPECT_EQ(driver.Pending(), 0u);
+    }
+    static TFont Decoded(const char* descriptor) {
+        TFont f;
+        DecodeFont(f, descriptor);
+        return f;
+    }
+    QString Ini() const { return folder_.Path("QOREditor.ini"); }
+};
+
+TEST_F(StartupTest, FirstStartWritesTheDefaultsAndReadsThemBack) {
+    MessageBoxSeen seen;
+    StartUp({Press(QMessageBox::Ok, &seen)});
+    EXPECT_EQ(seen.caption, "StartUp Error");
+    EXPECT_EQ(seen.text, "INI-File cannot be found!\nGenerating new default INI...");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(ReadBytes(Ini()), DefaultSettingsFile);
+
+    EXPECT_EQ(EditorRTF->PlainFont, Decoded("Arial/12//00ff00"));
+    EXPECT_EQ(EditorRTF->TitleFont, Decoded("Arial/20/B/ffff00"));
+    EXPECT_EQ(EditorRTF->MarkerSpan.Font, Decoded("Arial/12//0000ff"));
+    EXPECT_EQ(edit_->BackgroundColor(), clBlack);
+    EXPECT_EQ(edit_->BaseFont(), EditorRTF->PlainFont);
+    EXPECT_FALSE(FirstRun);
+    EXPECT_FALSE(FileModified);
+    EXPECT_TRUE(main_->isVisible());
+    // The welcome text stays; quitting at once writes nothing and asks nothing.
+    EXPECT_EQ(edit_->Line(6), "Click on File > New to create a new QOR-File");
+    WriteBytes(Ini(), "[Editor]\r\n");
+    EXPECT_TRUE(main_->close());
+    EXPECT_EQ(ReadBytes(Ini()), "[Editor]\r\n");
+}
+
+TEST_F(StartupTest, MissingKeysTakeTheLoadDefaults) {
+    WriteBytes(Ini(), "[Editor]\r\nUpdateMode=3\r\n");
+    StartUp();
+    const TFont white = Decoded("Arial/12//ffffff");
+    for (const TFont* f :
+         {&EditorRTF->PlainFont, &EditorRTF->SpeechFont, &EditorRTF->CommentFont,
+          &EditorRTF->TitleFont, &EditorRTF->ControlFont, &EditorRTF->ControlHeadFont,
+          &EditorRTF->KeywordFont, &EditorRTF->RemarkSpan.Font, &EditorRTF->MarkerSpan.Font})
+        EXPECT_EQ(*f, white);
+    EXPECT_EQ(edit_->BackgroundColor(), clWhite);
+    EXPECT_FALSE(PlainTextMode);
+    EXPECT_EQ(UpdateMode, 3);
+    EXPECT_TRUE(main_->UpdateView1->isEnabled());
+    EXPECT_EQ(EditorRTF->Author, "New Author");
+    EXPECT_FLOAT_EQ(EditorRTF->FileVersion, 1.0f);
+}
+
+TEST_F(StartupTest, ValuesAreReadAsTheFileWritesThem) {
+    WriteBytes(Ini(), "[Defaults]\r\nAuthor=" + std::string(40, 'a') +
+                          "\r\nQORMode=300\r\nInitVersion=2,5\r\n"
+                          "[Editor]\r\nPlainText=1\r\nUpdateMode=x\r\nInsertMode=1\r\n"
+                          "BGColor=FF0000\r\n");
+    StartUp();
+    EXPECT_EQ(EditorRTF->Author, std::string(30, 'a'));
+    EXPECT_EQ(EditorRTF->FileMode, 44);
+    EXPECT_FLOAT_EQ(EditorRTF->FileVersion, 2.5f);
+    EXPECT_TRUE(PlainTextMode);
+    EXPECT_EQ(UpdateMode, 0);
+    EXPECT_EQ(InsertMode, 1);
+    EXPECT_EQ(edit_->BackgroundColor(), clBlue);
+    EXPECT_EQ(edit_->BaseFont(), *PlainTextFont); // Courier New 10 white
+    EXPECT_EQ(edit_->BaseFont().Name, "Courier New");
+}
+
+TEST_F(StartupTest, AVersionWithAFullStopStopsTheStartUpStep) {
+    WriteBytes(Ini(), "[Defaults]\r\nInitVersion=1.5\r\nTitle=Read\r\nQORVersion=3,0\r\n");
+    const QString story = folder_.Path("story.qor");
+    WriteBytes(story, "QOR 4,0\r\n<BODY>\r\nbody\r\n<END>\r\n");
+    main_->ParamStrings = {story};
+    const std::string welcome = edit_->Text();
+    MessageBoxSeen error;
+    StartUp({Press(QMessageBox::Ok, &error)});
+    EXPECT_EQ(error.caption, "QOR Editor");
+    EXPECT_TRUE(error.text.contains("1.5")) << error.text.toStdString();
+    EXPECT_NE(EditorRTF->Title, "Read"); // later keys were not read
+    EXPECT_EQ(edit_->Text(), welcome);   // the story was not opened
+    EXPECT_FALSE(FirstRun);
+}
+
+TEST_F(StartupTest, TheCommandLineStory) {
+    WriteBytes(Ini(), DefaultSettingsFile);
+    const QString story = folder_.Path("story.qor");
+    WriteBytes(story, "QOR 3,0\r\n<BODY>\r\nOnce\r\n<END>\r\n");
+
+    main_->ParamStrings = {story};
+    StartUp();
+    EXPECT_EQ(edit_->Line(0), "QOR 4,0");
+    EXPECT_EQ(edit_->Line(19), "Once");
+    EXPECT_FALSE(FileNamed); // a command-line story has no name: Save asks for one
+    EXPECT_TRUE(CurrentFileName.empty());
+}
+
+TEST_F(StartupTest, TwoArgumentsOpenNothingAndAMissingFileSaysSo) {
+    WriteBytes(Ini(), DefaultSettingsFile);
+    const QString story = folder_.Path("story.qor");
+    WriteBytes(story, "QOR 4,0\r\n<BODY>\r\nOnce\r\n<END>\r\n");
+    const std::string welcome = edit_->Text();
+    main_->ParamStrings = {story, story};
+    StartUp();
+    EXPECT_EQ(edit_->Text(), welcome);
+
+    const QString missing = folder_.Path("missing.qor");
+    main_->ParamStrings = {missing};
+    MessageBoxSeen seen;
+    StartUp({Press(QMessageBox::Ok, &seen)});
+    EXPECT_EQ(seen.caption, "StartUp Error");
+    EXPECT_EQ(seen.text, "Cannot open File '" + missing + "'");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+}
+
+TEST_F(StartupTest, AFolderThatCannotTakeTheSettingsFileRunsOnDefaults) {
+    // A file-size limit of zero makes every write fail, also for root.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit none = old;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+    MessageBoxSeen missing, cannotWrite;
+    StartUp({Press(QMessageBox::Ok, &missing), Press(QMessageBox::Ok, &cannotWrite)});
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(missing.text, "INI-File cannot be found!\nGenerating new default INI...");
+    EXPECT_EQ(cannotWrite.caption, "StartUp Error");
+    EXPECT_TRUE(cannotWrite.text.contains("QOREditor.ini")) << cannotWrite.text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Ini()));
+    EXPECT_EQ(EditorRTF->PlainFont, Decoded("Arial/12//ffffff")); // load defaults
+    EXPECT_EQ(edit_->BackgroundColor(), clWhite);
+
+    // Closing a modified story does not fail again over the settings.
+    FileModified = true;
+    ModalDriver driver;
+    driver.Then(Press(QMessageBox::No));
+    EXPECT_TRUE(main_->close());
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_FALSE(QFileInfo::exists(Ini()));
+}
+
+class CloseTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        WriteBytes(Ini(), "; my settings\r\n[Editor]\r\n  BGColor = 123456 \r\nMine=kept\r\n");
+        StartUp();
+        ShowText("QOR 4,0\r\n<BODY>\r\nwork\r\n<END>\r\n");
+        FileModified = true;
+    }
+    // Closes, answering the question; true when the window closed.
+    bool CloseAnswering(QMessageBox::StandardButton answer,
+                        std::initializer_list<ModalDriver::Step> more = {}) {
+        ModalDriver driver;
+        MessageBoxSeen seen;
+        driver.Then(Press(answer, &seen));
+        for (const auto& step : more)
+            driver.Then(step);
+        const bool closed = main_->close();
+        EXPECT_EQ(driver.Pending(), 0u);
+        EXPECT_EQ(seen.caption, "Quit Editor");
+        EXPECT_EQ(seen.text, "Current file unsaved! Save before quit?");
+        EXPECT_EQ(seen.icon, QMessageBox::Warning);
+        EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        return closed;
+    }
+    const std::string untouched =
+        "; my settings\r\n[Editor]\r\n  BGColor = 123456 \r\nMine=kept\r\n";
+};
+
+TEST_F(CloseTest, CancelKeepsTheProgramOpenAndWritesNothing) {
+    EXPECT_FALSE(CloseAnswering(QMessageBox::Cancel));
+    EXPECT_EQ(ReadBytes(Ini()), untouched);
+    EXPECT_TRUE(FileModified);
+}
+
+TEST_F(CloseTest, NoWritesTheSettingsKeepingTheFilesOwnLines) {
+    EditorRTF->FileVersion = 2.0f;
+    EditorRTF->Version = 4.5f;
+    EditorRTF->Author = "Ann";
+    EXPECT_TRUE(CloseAnswering(QMessageBox::No));
+    const std::string ini = ReadBytes(Ini());
+    EXPECT_EQ(ini.rfind("; my settings\r\n[Editor]\r\n", 0), 0u) << ini;
+    EXPECT_NE(ini.find("BGColor=123456\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Mine=kept\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("InitVersion=2\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("QORVersion=4,5\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("Author=Ann\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("[Plain Font]\r\nName=Arial\r\nColor=FFFFFF\r\nStyle=\r\nSize=12\r\n"),
+              std::string::npos)
+        << ini;
+}
+
+TEST_F(CloseTest, YesWithoutANameAndTheDialogCancelledKeepsTheStory) {
+    EXPECT_FALSE(CloseAnswering(QMessageBox::Yes, {ChooseFile(QString())}));
+    EXPECT_EQ(ReadBytes(Ini()), untouched);
+    EXPECT_TRUE(FileModified);
+}
+
+TEST_F(CloseTest, YesSavesTheStoryThenTheSettings) {
+    const QString story = folder_.Path("saved.qor");
+    EXPECT_TRUE(CloseAnswering(QMessageBox::Yes, {ChooseFile(story)}));
+    EXPECT_EQ(ReadBytes(story), "QOR 4,0\r\n<BODY>\r\nwork\r\n<END>\r\n");
+    EXPECT_NE(ReadBytes(Ini()), untouched);
+}
+
+TEST_F(CloseTest, AFailedSaveKeepsTheProgramOpen) {
+    const QString story = folder_.Path("no-such-folder/saved.qor");
+    EXPECT_FALSE(CloseAnswering(QMessageBox::Yes, {ChooseFile(story), Press(QMessageBox::Ok)}));
+    EXPECT_EQ(ReadBytes(Ini()), untouched);
+    EXPECT_TRUE(FileModified);
+}
+
+} // namespace
+} // namespace qor::test
