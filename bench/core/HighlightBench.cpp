@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,10 +24,25 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int Rounds = 31;
 
-double Milliseconds(const std::function<void()>& work) {
-    const auto start = Clock::now();
+// Wall time, and the thread's processor time, which leaves out the time the
+// scheduler gives to others on a shared machine.
+struct TTimes {
+    double Wall = 0;
+    double Cpu = 0;
+};
+
+double CpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+TTimes Measure(const std::function<void()>& work) {
+    const auto wallStart = Clock::now();
+    const double cpuStart = CpuMilliseconds();
     work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double cpu = CpuMilliseconds() - cpuStart;
+    return {std::chrono::duration<double, std::milli>(Clock::now() - wallStart).count(), cpu};
 }
 
 double Median(std::vector<double> times) {
@@ -36,16 +52,20 @@ double Median(std::vector<double> times) {
 
 // Median times of each piece of work, the pieces taking turns so that all of them
 // meet the same conditions on a busy machine.
-std::vector<double> InterleavedMedians(const std::vector<std::function<void()>>& works) {
-    std::vector<std::vector<double>> times(works.size());
+std::vector<TTimes> InterleavedMedians(const std::vector<std::function<void()>>& works) {
+    std::vector<std::vector<double>> wall(works.size()), cpu(works.size());
     for (auto& work : works)
         work(); // warm up: buffers paged in, caches filled
-    for (int round = 0; round < Rounds; ++round)
-        for (std::size_t w = 0; w < works.size(); ++w)
-            times[w].push_back(Milliseconds(works[w]));
-    std::vector<double> medians;
-    for (auto& t : times)
-        medians.push_back(Median(t));
+    for (int round = 0; round < Rounds; ++round) {
+        for (std::size_t w = 0; w < works.size(); ++w) {
+            const TTimes t = Measure(works[w]);
+            wall[w].push_back(t.Wall);
+            cpu[w].push_back(t.Cpu);
+        }
+    }
+    std::vector<TTimes> medians;
+    for (std::size_t w = 0; w < works.size(); ++w)
+        medians.push_back({Median(wall[w]), Median(cpu[w])});
     return medians;
 }
 
@@ -89,7 +109,7 @@ void MeasureStory(std::size_t lineCount) {
     for (int i = 0; i < doc.UserFonts.Count(); ++i)
         fonts.push_back(*doc.UserFonts.Get(i));
 
-    const std::vector<double> ms = InterleavedMedians({
+    const std::vector<TTimes> ms = InterleavedMedians({
         [&] { sink = std::memchr(text.data(), absent, text.size()); },
         [&] { doc.Highlight(); },
         [&] { builder.Compute(edit.Text(), doc.Keywords, 3); },
@@ -97,23 +117,27 @@ void MeasureStory(std::size_t lineCount) {
         [&] { doc.CollectMarkers(); },
     });
     (void)sink;
-    const double floorMs = ms[0];
+    const TTimes floor = ms[0];
 
-    std::printf("%6zu lines, %8zu bytes, %7zu runs, %4zu markers\n", lineCount, text.size(),
-                runs.size(), doc.Markers.size());
-    std::printf("  memchr pass          %8.3f ms\n", floorMs);
-    std::printf("  Highlight            %8.3f ms = %6.1f passes (goal: at most 15)\n", ms[1],
-                ms[1] / floorMs);
-    const char* const parts[] = {"runs computed", "runs applied", "markers collected"};
-    for (int k = 0; k < 3; ++k)
-        std::printf("    %-18s %8.3f ms = %6.1f passes\n", parts[k], ms[2 + k],
-                    ms[2 + k] / floorMs);
+    std::printf(
+        "%6zu lines, %8zu bytes, %7zu runs, %4zu markers    wall time       processor time\n",
+        lineCount, text.size(), runs.size(), doc.Markers.size());
+    const auto row = [&](const char* what, const TTimes& t) {
+        std::printf("  %-21s %7.3f ms %6.1f x   %7.3f ms %6.1f x\n", what, t.Wall,
+                    t.Wall / floor.Wall, t.Cpu, t.Cpu / floor.Cpu);
+    };
+    row("memchr pass", floor);
+    row("Highlight", ms[1]);
+    row("  runs computed", ms[2]);
+    row("  runs applied", ms[3]);
+    row("  markers collected", ms[4]);
 }
 
 } // namespace
 
 void RunHighlightBenchmark() {
-    std::printf("Highlight on a headless control (medians of %d interleaved runs, wall time)\n",
+    std::printf("Highlight on a headless control, as multiples of one memchr pass over the text\n"
+                "(medians of %d interleaved runs; goal: Highlight at most 15 passes)\n",
                 Rounds);
     for (const std::size_t lines : {std::size_t{20000}, std::size_t{80000}})
         MeasureStory(lines);

@@ -12,10 +12,8 @@
 #endif
 
 // The colouring is a set of passes over the text, later ones winning where they
-// overlap. Every pass depends on the text alone, so each pass first lists the ranges
-// it colours; then, one cache-sized chunk of the text at a time, the ranges are
-// painted into a font-per-offset buffer in pass order and the chunk is run-length
-// encoded.
+// overlap. Every pass depends on the text alone, so each pass lists the ranges it
+// colours, and one sweep along the text then merges the lists into runs.
 //
 // The passes search for a few bytes only (quote, parentheses, dollar, slash, the
 // section sign and the first bytes of the keywords), and a story is dense with them.
@@ -30,9 +28,7 @@ constexpr char SectionSign = '\xA7';
 constexpr std::size_t NotFound = std::string_view::npos;
 constexpr std::size_t BlockSize = 64; // text bytes per bitmap word
 
-constexpr std::size_t ChunkSize = 8192; // offsets painted at a time
-
-// Font-table indexes (TQOREditorRTF::TStoryFontIndex) and the passes that use them.
+// Font-table indexes (TQOREditorRTF::TStoryFontIndex); user font i is FirstUserFont + i.
 enum TFontIndex : std::uint16_t {
     BaseFont,
     SpeechFont,
@@ -42,12 +38,7 @@ enum TFontIndex : std::uint16_t {
     RemarkFont,
     FirstUserFont,
 };
-constexpr std::uint8_t UserCell = FirstUserFont; // any user font, in the paint buffer
 enum TPass : std::size_t { UserPass, SpeechPass, CommentPass, MarkerPass, KeywordPass, RemarkPass };
-static_assert(std::size_t{SpeechPass} == SpeechFont && std::size_t{CommentPass} == CommentFont &&
-                  std::size_t{MarkerPass} == MarkerFont &&
-                  std::size_t{KeywordPass} == KeywordFont && std::size_t{RemarkPass} == RemarkFont,
-              "every pass but the user-font pass paints the font of its own number");
 
 std::size_t FindByte(std::string_view text, char byte, std::size_t from) {
     if (from >= text.size())
@@ -65,27 +56,34 @@ using TBitmapBuilder = void (*)(const char* data, std::size_t blocks, const std:
                                 std::size_t firstWord);
 
 #if defined(QOR_X86_SIMD)
+// Each builder takes the targets four at a time over all blocks: a loaded block is
+// compared with four targets held in registers. A last group of fewer than four
+// repeats its last target, writing that bitmap more than once.
 
 void BuildBitmapsSse2(const char* data, std::size_t blocks, const std::uint8_t* bytes,
                       std::size_t byteCount, std::uint64_t* bitmaps, std::size_t words,
                       std::size_t firstWord) {
-    __m128i targets[256]; // one per searched byte
-    for (std::size_t k = 0; k < byteCount; ++k)
-        targets[k] = _mm_set1_epi8(static_cast<char>(bytes[k]));
     const auto mask = [](__m128i v, __m128i t) {
         return static_cast<std::uint64_t>(
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, t))));
     };
-    for (std::size_t b = 0; b < blocks; ++b) {
-        const auto* p = reinterpret_cast<const __m128i*>(data + b * BlockSize);
-        const __m128i v0 = _mm_loadu_si128(p);
-        const __m128i v1 = _mm_loadu_si128(p + 1);
-        const __m128i v2 = _mm_loadu_si128(p + 2);
-        const __m128i v3 = _mm_loadu_si128(p + 3);
-        for (std::size_t k = 0; k < byteCount; ++k) {
-            const __m128i t = targets[k];
-            bitmaps[k * words + firstWord + b] =
-                mask(v0, t) | mask(v1, t) << 16 | mask(v2, t) << 32 | mask(v3, t) << 48;
+    for (std::size_t k = 0; k < byteCount; k += 4) {
+        __m128i t[4];
+        std::uint64_t* out[4];
+        for (std::size_t g = 0; g < 4; ++g) {
+            const std::size_t target = std::min(k + g, byteCount - 1);
+            t[g] = _mm_set1_epi8(static_cast<char>(bytes[target]));
+            out[g] = bitmaps + target * words + firstWord;
+        }
+        for (std::size_t b = 0; b < blocks; ++b) {
+            const auto* p = reinterpret_cast<const __m128i*>(data + b * BlockSize);
+            const __m128i v0 = _mm_loadu_si128(p);
+            const __m128i v1 = _mm_loadu_si128(p + 1);
+            const __m128i v2 = _mm_loadu_si128(p + 2);
+            const __m128i v3 = _mm_loadu_si128(p + 3);
+            for (std::size_t g = 0; g < 4; ++g)
+                out[g][b] = mask(v0, t[g]) | mask(v1, t[g]) << 16 | mask(v2, t[g]) << 32 |
+                            mask(v3, t[g]) << 48;
         }
     }
 }
@@ -94,20 +92,25 @@ __attribute__((target("avx2"))) void BuildBitmapsAvx2(const char* data, std::siz
                                                       const std::uint8_t* bytes,
                                                       std::size_t byteCount, std::uint64_t* bitmaps,
                                                       std::size_t words, std::size_t firstWord) {
-    __m256i targets[256]; // one per searched byte
-    for (std::size_t k = 0; k < byteCount; ++k)
-        targets[k] = _mm256_set1_epi8(static_cast<char>(bytes[k]));
-    for (std::size_t b = 0; b < blocks; ++b) {
-        const auto* p = reinterpret_cast<const __m256i*>(data + b * BlockSize);
-        const __m256i v0 = _mm256_loadu_si256(p);
-        const __m256i v1 = _mm256_loadu_si256(p + 1);
-        for (std::size_t k = 0; k < byteCount; ++k) {
-            const __m256i t = targets[k];
-            const auto low =
-                static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v0, t)));
-            const auto high =
-                static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v1, t)));
-            bitmaps[k * words + firstWord + b] = low | static_cast<std::uint64_t>(high) << 32;
+    for (std::size_t k = 0; k < byteCount; k += 4) {
+        __m256i t[4];
+        std::uint64_t* out[4];
+        for (std::size_t g = 0; g < 4; ++g) {
+            const std::size_t target = std::min(k + g, byteCount - 1);
+            t[g] = _mm256_set1_epi8(static_cast<char>(bytes[target]));
+            out[g] = bitmaps + target * words + firstWord;
+        }
+        for (std::size_t b = 0; b < blocks; ++b) {
+            const auto* p = reinterpret_cast<const __m256i*>(data + b * BlockSize);
+            const __m256i v0 = _mm256_loadu_si256(p);
+            const __m256i v1 = _mm256_loadu_si256(p + 1);
+            for (std::size_t g = 0; g < 4; ++g) {
+                const auto low =
+                    static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v0, t[g])));
+                const auto high =
+                    static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v1, t[g])));
+                out[g][b] = low | static_cast<std::uint64_t>(high) << 32;
+            }
         }
     }
 }
@@ -116,18 +119,25 @@ __attribute__((target("avx512bw"))) void
 BuildBitmapsAvx512(const char* data, std::size_t blocks, const std::uint8_t* bytes,
                    std::size_t byteCount, std::uint64_t* bitmaps, std::size_t words,
                    std::size_t firstWord) {
-    __m512i targets[256]; // one per searched byte
-    for (std::size_t k = 0; k < byteCount; ++k)
-        targets[k] = _mm512_set1_epi8(static_cast<char>(bytes[k]));
-    for (std::size_t b = 0; b < blocks; ++b) {
-        const __m512i v = _mm512_loadu_si512(data + b * BlockSize);
-        for (std::size_t k = 0; k < byteCount; ++k)
-            bitmaps[k * words + firstWord + b] = _mm512_cmpeq_epi8_mask(v, targets[k]);
+    for (std::size_t k = 0; k < byteCount; k += 4) {
+        __m512i t[4];
+        std::uint64_t* out[4];
+        for (std::size_t g = 0; g < 4; ++g) {
+            const std::size_t target = std::min(k + g, byteCount - 1);
+            t[g] = _mm512_set1_epi8(static_cast<char>(bytes[target]));
+            out[g] = bitmaps + target * words + firstWord;
+        }
+        for (std::size_t b = 0; b < blocks; ++b) {
+            const __m512i v = _mm512_loadu_si512(data + b * BlockSize);
+            for (std::size_t g = 0; g < 4; ++g)
+                out[g][b] = _mm512_cmpeq_epi8_mask(v, t[g]);
+        }
     }
 }
 
-#else
+#endif
 
+// Any processor.
 void BuildBitmapsPortable(const char* data, std::size_t blocks, const std::uint8_t* bytes,
                           std::size_t byteCount, std::uint64_t* bitmaps, std::size_t words,
                           std::size_t firstWord) {
@@ -143,36 +153,25 @@ void BuildBitmapsPortable(const char* data, std::size_t blocks, const std::uint8
     }
 }
 
-#endif
-
-TBitmapBuilder ChooseBitmapBuilder() {
+// The widest builder the processor runs, no wider than asked for.
+TBitmapBuilder ChooseBitmapBuilder(TScanWidth width) {
 #if defined(QOR_X86_SIMD)
-    if (__builtin_cpu_supports("avx512bw"))
-        return BuildBitmapsAvx512;
-    if (__builtin_cpu_supports("avx2"))
-        return BuildBitmapsAvx2;
-    return BuildBitmapsSse2;
-#else
-    return BuildBitmapsPortable;
-#endif
-}
-
-// The first offset at or after `from` whose cell differs from `value`, or `size`.
-std::size_t FindOtherCell(const std::uint8_t* cells, std::size_t from, std::size_t size,
-                          std::uint8_t value) {
-#if defined(QOR_X86_SIMD)
-    const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
-    for (; from + 16 <= size; from += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + from));
-        const unsigned same =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
-        if (same != 0xFFFFu)
-            return from + static_cast<std::size_t>(__builtin_ctz(~same));
+    if (width == TScanWidth::Best || width == TScanWidth::Avx512) {
+        if (__builtin_cpu_supports("avx512bw"))
+            return BuildBitmapsAvx512;
+        width = TScanWidth::Avx2;
     }
+    if (width == TScanWidth::Avx2) {
+        if (__builtin_cpu_supports("avx2"))
+            return BuildBitmapsAvx2;
+        width = TScanWidth::Sse2;
+    }
+    if (width == TScanWidth::Sse2)
+        return BuildBitmapsSse2;
+#else
+    (void)width;
 #endif
-    while (from < size && cells[from] == value)
-        ++from;
-    return from;
+    return BuildBitmapsPortable;
 }
 
 bool Searchable(const std::string& keyword) {
@@ -329,58 +328,45 @@ public:
         }
     }
 
-    // Paints the passes' ranges chunk by chunk, in pass order, and encodes the runs.
-    // A cell holds the font index, or UserCell for any user font: the user-font
-    // spans tell which one.
+    // The runs, from the passes' range lists: at every offset the latest pass that
+    // covers it wins, the base font where none does. Each list is sorted and free of
+    // overlaps, so one sweep along the text settles it.
     void EncodeRuns() {
         std::vector<TFontRun>& runs = s_.runs_;
-        const std::vector<TFontRun>& userSpans = s_.spans_[UserPass];
         runs.clear();
-        s_.cells_.resize(ChunkSize);
-        std::uint8_t* const cells = s_.cells_.data();
-        std::array<std::size_t, PassCount> consumed{};
-        std::size_t user = 0;
-        for (std::size_t chunk = 0; chunk < size_; chunk += ChunkSize) {
-            const std::size_t chunkEnd = std::min(chunk + ChunkSize, size_);
-            std::memset(cells, BaseFont, chunkEnd - chunk);
-            for (std::size_t pass = 0; pass < PassCount; ++pass) {
-                const std::vector<TFontRun>& spans = s_.spans_[pass];
-                // Pass i colours with font i, the user-font pass with user fonts.
-                const auto cell = static_cast<std::uint8_t>(pass == UserPass ? UserCell : pass);
-                std::size_t& first = consumed[pass];
-                for (std::size_t j = first; j < spans.size() && spans[j].Start < chunkEnd; ++j) {
-                    const std::size_t begin = std::max(spans[j].Start, chunk);
-                    const std::size_t end = std::min(spans[j].Start + spans[j].Length, chunkEnd);
-                    if (begin < end)
-                        std::memset(cells + (begin - chunk), cell, end - begin);
+        std::array<const TFontRun*, PassCount> current{};
+        std::array<const TFontRun*, PassCount> last{};
+        for (std::size_t pass = 0; pass < PassCount; ++pass) {
+            current[pass] = s_.spans_[pass].data();
+            last[pass] = current[pass] + s_.spans_[pass].size();
+        }
+        for (std::size_t at = 0; at < size_;) {
+            // From the latest pass down: the first one covering `at` wins until its
+            // range ends or a later pass starts a range; lower passes do not matter.
+            std::uint16_t font = BaseFont;
+            std::size_t end = size_;
+            for (std::size_t pass = PassCount; pass-- > 0;) {
+                const TFontRun*& span = current[pass];
+                while (span != last[pass] && span->Start + span->Length <= at)
+                    ++span;
+                if (span == last[pass])
+                    continue;
+                if (span->Start <= at) {
+                    font = span->FontIndex;
+                    end = std::min(end, span->Start + span->Length);
+                    break;
                 }
-                while (first < spans.size() && spans[first].Start + spans[first].Length <= chunkEnd)
-                    ++first;
+                end = std::min(end, span->Start);
             }
-            for (std::size_t at = chunk; at < chunkEnd;) {
-                const std::uint8_t cell = cells[at - chunk];
-                const std::size_t end =
-                    chunk + FindOtherCell(cells, at - chunk + 1, chunkEnd - chunk, cell);
-                std::uint16_t font = cell;
-                if (cell == UserCell) {
-                    // Two user-font spans never touch (a "§" lies between them), so
-                    // a stretch of user cells lies inside one span.
-                    while (userSpans[user].Start + userSpans[user].Length <= at)
-                        ++user;
-                    font = userSpans[user].FontIndex;
-                }
-                // Equal neighbours are one run cut by the chunk border.
-                if (!runs.empty() && runs.back().FontIndex == font &&
-                    runs.back().Start + runs.back().Length == at) {
-                    runs.back().Length += end - at;
-                } else {
-                    TFontRun& run = runs.emplace_back();
-                    run.Start = at;
-                    run.Length = end - at;
-                    run.FontIndex = font;
-                }
-                at = end;
+            if (!runs.empty() && runs.back().FontIndex == font) {
+                runs.back().Length += end - at;
+            } else {
+                TFontRun& run = runs.emplace_back();
+                run.Start = at;
+                run.Length = end - at;
+                run.FontIndex = font;
             }
+            at = end;
         }
     }
 
@@ -404,7 +390,7 @@ private:
         words_ = (size_ + BlockSize - 1) / BlockSize;
         s_.bitmaps_.resize(count * words_);
         bitmaps_ = s_.bitmaps_.data();
-        const TBitmapBuilder build = ChooseBitmapBuilder();
+        const TBitmapBuilder build = ChooseBitmapBuilder(s_.width_);
         const std::size_t wholeBlocks = size_ / BlockSize;
         build(text_.data(), wholeBlocks, bytes_.data(), count, bitmaps_, words_, 0);
         if (wholeBlocks < words_) {

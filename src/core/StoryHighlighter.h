@@ -25,8 +25,14 @@ std::vector<TFontRun> ComputeStoryRuns(std::string_view text,
 // ComputeStoryRuns with working memory that lives on between calls. A story of some
 // megabytes needs buffers of that size; taking fresh ones on every colouring costs
 // more than the colouring itself, so the document keeps one builder for its life.
+// The vector instructions the text scan may use: Best takes the widest the processor
+// has; narrower ones are there for tests and comparisons.
+enum class TScanWidth { Best, Avx512, Avx2, Sse2, Portable };
+
 class TStoryRunBuilder {
 public:
+    explicit TStoryRunBuilder(TScanWidth width = TScanWidth::Best) : width_(width) {}
+
     // As ComputeStoryRuns; the result stays valid until the next call.
     const std::vector<TFontRun>& Compute(std::string_view text,
                                          const std::vector<std::string>& keywords,
@@ -36,11 +42,12 @@ private:
     class TPainter;
     static constexpr std::size_t PassCount = 6;
 
+    TScanWidth width_;
+
     std::vector<std::uint64_t> bitmaps_;     // where each searched byte occurs, a bit per offset
     std::vector<std::size_t> startTags_;     // offsets of "§$"
     std::vector<std::size_t> endTags_;       // offsets of "§%"
     std::vector<TFontRun> spans_[PassCount]; // what each pass colours, by start offset
-    std::vector<std::uint8_t> cells_;        // what every offset of one chunk shows in
     std::vector<TFontRun> runs_;
 };
 

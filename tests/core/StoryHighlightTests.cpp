@@ -577,8 +577,8 @@ std::string RandomStory(std::mt19937& random) {
     return text;
 }
 
-// Long stories, mostly plain text, whose spans cross the borders of the chunks the
-// highlighter paints in (some thousand characters).
+// Long stories, mostly plain text, with spans reaching across many bitmap words and
+// an unclosed span now and then running on to the end.
 std::string LongRandomStory(std::mt19937& random) {
     std::string text;
     while (text.size() < 40000)
@@ -586,25 +586,53 @@ std::string LongRandomStory(std::mt19937& random) {
     return text;
 }
 
+// Every scan width the processor offers, each builder kept across stories as the
+// document keeps its own.
+struct Builders {
+    const std::vector<TScanWidth> widths = {TScanWidth::Avx512, TScanWidth::Avx2, TScanWidth::Sse2,
+                                            TScanWidth::Portable};
+    std::vector<TStoryRunBuilder> builders;
+    Builders() {
+        for (const TScanWidth width : widths)
+            builders.emplace_back(width);
+    }
+};
+
+const char* NameOf(TScanWidth width) {
+    switch (width) {
+    case TScanWidth::Avx512:
+        return "AVX-512";
+    case TScanWidth::Avx2:
+        return "AVX2";
+    case TScanWidth::Sse2:
+        return "SSE2";
+    default:
+        return "portable";
+    }
+}
+
 TEST(StoryHighlight, FastRunsEqualTheLiteralPassesOnRandomStories) {
     std::mt19937 random(20240611);
     const std::vector<std::string> keywords = Story(0).doc.Keywords;
+    Builders scans;
     for (int round = 0; round < 4000; ++round) {
         MemoryRichEdit edit;
         edit.SetText(RandomStory(random));
         const int userFonts = int(random() % 4);
         const ReferenceResult reference = ReferenceHighlight(edit, keywords, userFonts);
-        int lastUserFont = -2;
-        const std::vector<TFontRun> runs =
-            ComputeStoryRuns(edit.Text(), keywords, std::size_t(userFonts), &lastUserFont);
-        const std::vector<int> fast = Expand(runs, edit.Text().size());
-        if (fast != reference.fonts || lastUserFont != reference.lastUserFont) {
-            ADD_FAILURE() << "round " << round << ", " << userFonts << " user fonts, text "
-                          << testing::PrintToString(edit.Text()) << "\n literal "
-                          << LettersOf(reference.fonts) << "\n fast    " << LettersOf(fast)
-                          << "\n last user font " << reference.lastUserFont << " vs "
-                          << lastUserFont;
-            return;
+        for (std::size_t w = 0; w < scans.widths.size(); ++w) {
+            int lastUserFont = -2;
+            const std::vector<TFontRun>& runs = scans.builders[w].Compute(
+                edit.Text(), keywords, std::size_t(userFonts), &lastUserFont);
+            const std::vector<int> fast = Expand(runs, edit.Text().size());
+            if (fast != reference.fonts || lastUserFont != reference.lastUserFont) {
+                ADD_FAILURE() << NameOf(scans.widths[w]) << ", round " << round << ", " << userFonts
+                              << " user fonts, text " << testing::PrintToString(edit.Text())
+                              << "\n literal " << LettersOf(reference.fonts) << "\n fast    "
+                              << LettersOf(fast) << "\n last user font " << reference.lastUserFont
+                              << " vs " << lastUserFont;
+                return;
+            }
         }
     }
 }
@@ -612,18 +640,22 @@ TEST(StoryHighlight, FastRunsEqualTheLiteralPassesOnRandomStories) {
 TEST(StoryHighlight, FastRunsEqualTheLiteralPassesOnLongStories) {
     std::mt19937 random(7);
     const std::vector<std::string> keywords = Story(0).doc.Keywords;
+    Builders scans;
     for (int round = 0; round < 12; ++round) {
         MemoryRichEdit edit;
         edit.SetText(LongRandomStory(random));
         const int userFonts = 1 + round % 3;
         const ReferenceResult reference = ReferenceHighlight(edit, keywords, userFonts);
-        const std::vector<int> fast = Expand(
-            ComputeStoryRuns(edit.Text(), keywords, std::size_t(userFonts)), edit.Text().size());
-        ASSERT_EQ(fast.size(), reference.fonts.size());
-        const auto mismatch = std::mismatch(fast.begin(), fast.end(), reference.fonts.begin());
-        EXPECT_TRUE(mismatch.first == fast.end())
-            << "round " << round << ": first difference at offset "
-            << (mismatch.first - fast.begin());
+        for (std::size_t w = 0; w < scans.widths.size(); ++w) {
+            const std::vector<int> fast =
+                Expand(scans.builders[w].Compute(edit.Text(), keywords, std::size_t(userFonts)),
+                       edit.Text().size());
+            ASSERT_EQ(fast.size(), reference.fonts.size());
+            const auto mismatch = std::mismatch(fast.begin(), fast.end(), reference.fonts.begin());
+            EXPECT_TRUE(mismatch.first == fast.end())
+                << NameOf(scans.widths[w]) << ", round " << round << ": first difference at offset "
+                << (mismatch.first - fast.begin());
+        }
     }
 }
 
