@@ -15,10 +15,11 @@
 // overlap. Every pass depends on the text alone, so each pass lists the ranges it
 // colours, and one sweep along the text then merges the lists into runs.
 //
-// The passes search for a few bytes only (quote, parentheses, dollar, slash, the
-// section sign and the first bytes of the keywords), and a story is dense with them.
-// So instead of one memchr call per hit, one vector scan records where each of those
-// bytes occurs as a bitmap, and the passes walk the bitmaps.
+// The passes search for a few bytes only (quote, parentheses, dollar, slash, percent,
+// CR, the section sign and the first bytes of the keywords), and a story is dense
+// with them. So instead of one memchr call per hit, one vector scan records where
+// each of those bytes occurs as a bitmap, and the passes walk the bitmaps; two-byte
+// tags such as "$$" and "§$" are found by combining two bitmaps.
 
 namespace qor {
 
@@ -174,6 +175,24 @@ TBitmapBuilder ChooseBitmapBuilder(TScanWidth width) {
     return BuildBitmapsPortable;
 }
 
+// The words of one byte bitmap.
+struct TWords {
+    const std::uint64_t* bits;
+    std::uint64_t operator()(std::size_t word) const { return bits[word]; }
+};
+
+// The words of a two-byte bitmap: bit i of word w is set where the bytes at offsets
+// 64 w + i and 64 w + i + 1 are the first and the second byte.
+struct TPairWords {
+    const std::uint64_t* first;
+    const std::uint64_t* second;
+    std::size_t words;
+    std::uint64_t operator()(std::size_t word) const {
+        const std::uint64_t carry = word + 1 < words ? second[word + 1] << 63 : 0;
+        return first[word] & ((second[word] >> 1) | carry);
+    }
+};
+
 bool Searchable(const std::string& keyword) {
     return !keyword.empty() && keyword.find_first_of("\r\n") == std::string::npos;
 }
@@ -197,12 +216,8 @@ public:
         std::vector<std::size_t>& ends = s_.endTags_;
         starts.clear();
         ends.clear();
-        ForEach(BitmapOf(SectionSign), [&](std::size_t at) {
-            if (at + 1 < size_ && text_[at + 1] == '$')
-                starts.push_back(at);
-            else if (at + 1 < size_ && text_[at + 1] == '%')
-                ends.push_back(at);
-        });
+        ForEachPair(SectionSign, '$', [&](std::size_t at) { starts.push_back(at); });
+        ForEachPair(SectionSign, '%', [&](std::size_t at) { ends.push_back(at); });
 
         int lastFont = -1;
         std::size_t next = 0;      // cursor of the search for the next span
@@ -267,9 +282,8 @@ public:
                        bool lineStartOnly) {
         const bool pair = startTag.size() == 2;
         for (std::size_t c = 0;;) {
-            std::size_t s = Next(startTag[0], c);
-            while (pair && s != NotFound && (s + 1 >= size_ || text_[s + 1] != startTag[1]))
-                s = Next(startTag[0], s + 1);
+            const std::size_t s =
+                pair ? NextPair(startTag[0], startTag[1], c) : Next(startTag[0], c);
             if (s == NotFound)
                 return;
             const std::size_t e = Next(endTag, s + 1);
@@ -381,7 +395,7 @@ private:
                 bytes_[count++] = b;
             }
         };
-        for (const char byte : {'"', '(', ')', '$', '/', SectionSign})
+        for (const char byte : {'"', '(', ')', '$', '/', '%', '\r', SectionSign})
             want(byte);
         for (const std::string& keyword : keywords_)
             if (Searchable(keyword))
@@ -415,22 +429,36 @@ private:
         const std::uint64_t* bits = BitmapOf(byte);
         if (!bits)
             return FindByte(text_, byte, from);
+        return NextBit(TWords{bits}, from);
+    }
+
+    // The first occurrence of the two bytes `first` `second` at or after `from`.
+    std::size_t NextPair(char first, char second, std::size_t from) const {
+        return NextBit(PairWords(first, second), from);
+    }
+
+    TPairWords PairWords(char first, char second) const {
+        return {BitmapOf(first), BitmapOf(second), words_};
+    }
+
+    template <typename Words> std::size_t NextBit(Words wordAt, std::size_t from) const {
         std::size_t word = from / BlockSize;
         if (word >= words_)
             return NotFound;
-        std::uint64_t m = bits[word] & (~std::uint64_t{0} << (from % BlockSize));
+        std::uint64_t m = wordAt(word) & (~std::uint64_t{0} << (from % BlockSize));
         while (m == 0) {
             if (++word == words_)
                 return NotFound;
-            m = bits[word];
+            m = wordAt(word);
         }
         return word * BlockSize + static_cast<std::size_t>(__builtin_ctzll(m));
     }
 
-    // Calls visit(offset) for every bit set in `bits`, in text order.
-    template <typename Visit> void ForEach(const std::uint64_t* bits, Visit visit) const {
+    // Calls visit(offset) for every occurrence of the two bytes, in text order.
+    template <typename Visit> void ForEachPair(char first, char second, Visit visit) const {
+        const auto wordAt = PairWords(first, second);
         for (std::size_t word = 0; word < words_; ++word)
-            for (std::uint64_t m = bits[word]; m != 0; m &= m - 1)
+            for (std::uint64_t m = wordAt(word); m != 0; m &= m - 1)
                 visit(word * BlockSize + static_cast<std::size_t>(__builtin_ctzll(m)));
     }
 
