@@ -22,13 +22,13 @@ std::vector<TFontRun> ComputeStoryRuns(std::string_view text,
                                        const std::vector<std::string>& keywords,
                                        std::size_t userFontCount, int* lastUserFont = nullptr);
 
-// ComputeStoryRuns with working memory that lives on between calls. A story of some
-// megabytes needs buffers of that size; taking fresh ones on every colouring costs
-// more than the colouring itself, so the document keeps one builder for its life.
 // The vector instructions the text scan may use: Best takes the widest the processor
 // has; narrower ones are there for tests and comparisons.
 enum class TScanWidth { Best, Avx512, Avx2, Sse2, Portable };
 
+// ComputeStoryRuns with working memory that lives on between calls. A story of some
+// megabytes needs buffers of that size; taking fresh ones on every colouring costs
+// more than the colouring itself, so the document keeps one builder for its life.
 class TStoryRunBuilder {
 public:
     explicit TStoryRunBuilder(TScanWidth width = TScanWidth::Best) : width_(width) {}
