@@ -1,4 +1,5 @@
 // File menu: New, Open, Save, Save to, Quit.
+#include "shell/CrashRecovery.h"
 #include "shell/EditorGlobals.h"
 #include "shell/MainForm.h"
 
@@ -40,8 +41,10 @@ void TMainForm::New1Click() {
     const auto answer = QMessageBox::question(this, QStringLiteral("Confirm"),
                                               QStringLiteral("Are you sure to delete all?"),
                                               QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes)
+    if (answer == QMessageBox::Yes) {
         EditorRTF->NewDocument();
+        recovery_->Discard();
+    }
 }
 
 void TMainForm::Open1Click() {
@@ -78,6 +81,7 @@ bool TMainForm::SaveStory() {
     if (!FileNamed)
         return SaveStoryAs();
     SaveClearingModified(CurrentFileName);
+    recovery_->Discard();
     return true;
 }
 
@@ -92,6 +96,7 @@ bool TMainForm::SaveStoryAs() {
     CurrentFileName = path;
     SaveClearingModified(CurrentFileName);
     FileNamed = true;
+    recovery_->Discard();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/MainForm.h"
 
 #include "core/QOREditorRTF.h"
+#include "shell/CrashRecovery.h"
 #include "shell/EditActions.h"
 #include "shell/EditorGlobals.h"
 #include "shell/ErrorDisplay.h"
@@ -148,6 +149,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     command(AboutQOR1, &TMainForm::AboutQOR1Click);
 
     editActions_ = new TEditActions(Undo1, Copy1, Cut1, Paste1, Delete1, this);
+    recovery_ = new TCrashRecovery([this] { return RTFEdit->Text(); }, [] { return FileModified; },
+                                   30000, this);
 
     RTFEdit->OnChange = [this] { RunCommand([this] { RTFEditChange(); }); };
     RTFEdit->OnKeyUp = [this](std::uint16_t& key) {
@@ -207,6 +210,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     TCloseAction action = TCloseAction::caNone;
     RunCommand([this, &action] { FormClose(action); });
     event->setAccepted(action == TCloseAction::caFree);
+    if (event->isAccepted())
+        recovery_->Discard(); // a clean close
 }
 
 } // namespace qor

@@ -19,6 +19,7 @@ namespace qor {
 
 class TQtRichEdit;
 class TEditActions;
+class TCrashRecovery;
 
 // What a close request ends in: the window closes (and the program ends) or stays.
 enum class TCloseAction { caNone, caFree };
@@ -127,7 +128,11 @@ private:
     // Save to's work; false when the dialog was cancelled.
     bool SaveStoryAs();
 
+    // After the start-up step: offers the copy of unsaved work a crash left behind.
+    void OfferRecovery();
+
     TEditActions* editActions_ = nullptr;
+    TCrashRecovery* recovery_ = nullptr;
     // False when the settings file could not be created at start-up: the editor then
     // runs on the defaults and does not try to write them back.
     bool settingsWritable_ = true;

@@ -1,5 +1,6 @@
 // The one-time start-up step and the close request.
 #include "core/Errors.h"
+#include "shell/CrashRecovery.h"
 #include "shell/EditorGlobals.h"
 #include "shell/Forms.h"
 #include "shell/IniFile.h"
@@ -68,6 +69,31 @@ void TMainForm::Timer1Timer() {
             ShowStartUpError(this, QStringLiteral("Cannot open File '%1'").arg(story));
         }
     }
+    OfferRecovery();
+}
+
+void TMainForm::OfferRecovery() {
+    if (!recovery_->Exists())
+        return;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Recover"),
+                    QStringLiteral("Unsaved work from an earlier run of the editor was found.\n"
+                                   "Do you want to restore it?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    if (box.exec() != QMessageBox::Yes) {
+        recovery_->Discard();
+        return;
+    }
+    RTFEdit->SetText(recovery_->Read());
+    try {
+        EditorRTF->ParseHeader();
+    } catch (const std::exception&) {
+        // Unsaved work need not be a whole story yet; the text is what matters.
+    }
+    if (!PlainTextMode)
+        EditorRTF->Highlight();
+    CurrentFileName.clear();
+    FileNamed = false;
+    FileModified = true;
 }
 
 void TMainForm::FormClose(TCloseAction& action) {
