@@ -11,8 +11,5 @@ void TMainForm::UserFontTag1Click() {}
 void TMainForm::ControlsTag1Click() {}
 void TMainForm::ConfigureEditor1Click() {}
 void TMainForm::ViewSections1Click() {}
-void TMainForm::InsertSELECT1Click() {}
-void TMainForm::InsertIMAGE1Click() {}
-void TMainForm::InsertMarker1Click() {}
 
 } // namespace qor

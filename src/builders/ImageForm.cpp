@@ -1,0 +1,243 @@
+#include "builders/ImageForm.h"
+
+#include "builders/BuilderLooks.h"
+#include "builders/ImageStatement.h"
+#include "core/QOREditorRTF.h"
+#include "shell/EditorGlobals.h"
+#include "shell/ErrorDisplay.h"
+#include "shell/FontConversion.h"
+#include "shell/Forms.h"
+#include "shell/MainForm.h"
+#include "shell/Windows1252.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace qor {
+
+namespace {
+
+const std::string DefaultImagePath = "C:\\*.bmp";
+const QString Label1Prefix = QStringLiteral("Current Image File: ");
+
+QString DefaultStatementCaption() {
+    return DecodeWindows1252(ImageStatement(DefaultImagePath, "100", "100"));
+}
+
+// The widget-based picture dialog with a small preview of the file under the cursor.
+QFileDialog* CreatePictureDialog(QWidget* parent) {
+    auto* dialog = new QFileDialog(parent, QStringLiteral("Open"), QDir::currentPath(),
+                                   QStringLiteral("Bitmaps (*.bmp)"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
+        auto* preview = new QLabel(dialog);
+        preview->setObjectName(QStringLiteral("preview"));
+        preview->setFixedSize(160, 160);
+        preview->setAlignment(Qt::AlignCenter);
+        preview->setFrameShape(QFrame::StyledPanel);
+        grid->addWidget(preview, 1, grid->columnCount(), grid->rowCount() - 1, 1);
+        QObject::connect(
+            dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+                const QPixmap picture(path);
+                preview->setPixmap(picture.isNull()
+                                       ? QPixmap()
+                                       : picture.scaled(preview->size(), Qt::KeepAspectRatio,
+                                                        Qt::SmoothTransformation));
+            });
+    }
+    return dialog;
+}
+
+} // namespace
+
+TImageForm::TImageForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Insert \u00A7IMAGE Statement"));
+    SetFixedDialogFrame(this, 417, 201);
+    move(197, 118);
+    SetBackground(this, clBlack);
+    setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+
+    Label1 = CreateLabel(this, Label1Prefix + DecodeWindows1252(DefaultImagePath), 8, 8);
+    Button1 = CreateButton(this, QStringLiteral("Load Image"), 8, 32, 75, 25);
+    Label2 = CreateLabel(this, QStringLiteral("Logical Position:"), 16, 72);
+    Label3 = CreateLabel(this, QStringLiteral("X:"), 128, 72);
+    Edit1 = new QLineEdit(QStringLiteral("100"), this);
+    Edit1->setMaxLength(5);
+    Edit1->setGeometry(144, 64, 41, 21);
+    Label4 = CreateLabel(this, QStringLiteral("Y:"), 128, 96);
+    Edit2 = new QLineEdit(QStringLiteral("100"), this);
+    Edit2->setMaxLength(5);
+    Edit2->setGeometry(144, 88, 41, 21);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Transparent"), this);
+    CheckBox1->setGeometry(216, 72, 97, 17);
+    CheckBox1->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 13));
+    SetTextColor(CheckBox1, clWhite);
+
+    Label5 = CreateLabel(this, QStringLiteral("Transparent Color"), 216, 96);
+    Label5->setAutoFillBackground(true);
+    Label5->setEnabled(false);
+    SetTransparentColor(clBlack);
+    Label5->installEventFilter(this);
+
+    Label6 = CreateLabel(this, QStringLiteral("Resulting Statement:"), 8, 120);
+
+    Panel1 = new QLabel(DefaultStatementCaption(), this);
+    Panel1->setTextFormat(Qt::PlainText);
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setGeometry(8, 136, 401, 25);
+    Panel1->setFont(PixelFont(QStringLiteral("Courier New"), 11));
+    Panel1->setAutoFillBackground(true);
+    SetBackground(Panel1, clBlack);
+    SetTextColor(Panel1, clLime);
+    Panel1->installEventFilter(this);
+
+    Button2 = CreateButton(this, QStringLiteral("Confirm Statement"), 8, 168, 129, 25);
+    Button2->setEnabled(false);
+    Button3 = CreateButton(this, QStringLiteral("Reset"), 144, 168, 129, 25);
+    Button4 = CreateButton(this, QStringLiteral("Cancel"), 280, 168, 129, 25);
+
+    OpenPictureDialog1 = CreatePictureDialog(this);
+    ColorDialog1 = new QColorDialog(QColor(Qt::black), this);
+    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog, true);
+
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { RunCommand([this] { Button1Click(); }); });
+    connect(Edit1, &QLineEdit::textChanged, this,
+            [this] { RunCommand([this] { Edit1Change(); }); });
+    connect(Edit2, &QLineEdit::textChanged, this,
+            [this] { RunCommand([this] { Edit2Change(); }); });
+    connect(CheckBox1, &QCheckBox::toggled, this,
+            [this] { RunCommand([this] { CheckBox1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button3, &QPushButton::clicked, this,
+            [this] { RunCommand([this] { Button3Click(); }); });
+    connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TImageForm::UpdateStatement() {
+    const QFileInfo file(DecodeWindows1252(ImageFileName));
+    const bool exists = !ImageFileName.empty() && file.exists() && file.isFile();
+    const TImageCheck check = CheckImageStatement(
+        exists, ImageFileName, EncodeWindows1252(Edit1->text()), EncodeWindows1252(Edit2->text()),
+        CheckBox1->isChecked(), TransparentColor());
+    ShowStatement(check.Text, check.Valid);
+}
+
+void TImageForm::Button1Click() {
+    if (OpenPictureDialog1->exec() != QDialog::Accepted)
+        return;
+    const QStringList files = OpenPictureDialog1->selectedFiles();
+    if (files.isEmpty())
+        return;
+    ImageFileName = EncodeWindows1252(QFileInfo(files.first()).absoluteFilePath());
+    SetLabel1Path(ImageFileName);
+    UpdateStatement();
+}
+
+void TImageForm::Edit1Change() {
+    UpdateStatement();
+}
+
+void TImageForm::Edit2Change() {
+    UpdateStatement();
+}
+
+void TImageForm::CheckBox1Click() {
+    Label5->setEnabled(CheckBox1->isChecked());
+    UpdateStatement();
+}
+
+void TImageForm::Label5Click() {
+    ColorDialog1->setCurrentColor(ToQColor(lastChosenColor_));
+    if (ColorDialog1->exec() != QDialog::Accepted)
+        return;
+    lastChosenColor_ = FromQColor(ColorDialog1->selectedColor());
+    SetTransparentColor(lastChosenColor_);
+    UpdateStatement();
+}
+
+void TImageForm::Panel1DblClick() {
+    const QString preset = Panel1->text();
+    bool ok = false;
+    const QString entered = QInputDialog::getText(this, QStringLiteral("Manual Edit"),
+                                                  QStringLiteral("Enter the new Statement"),
+                                                  QLineEdit::Normal, preset, &ok);
+    // Cancel hands back the preset: the caption stays, but Confirm is enabled anyway.
+    Panel1->setText(ok ? entered : preset);
+    Button2->setEnabled(true);
+}
+
+void TImageForm::Button3Click() {
+    ImageFileName = DefaultImagePath;
+    SetLabel1Path(ImageFileName);
+    // Each of these runs its change handler when the value changes, which checks the
+    // (missing) default file and paints the panel red; the caption is set after them.
+    Edit1->setText(QStringLiteral("100"));
+    Edit2->setText(QStringLiteral("100"));
+    CheckBox1->setChecked(false);
+    SetTransparentColor(clBlack);
+    Panel1->setText(DefaultStatementCaption());
+    Button2->setEnabled(false);
+}
+
+TColor TImageForm::TransparentColor() const {
+    return FromQColor(Label5->palette().color(QPalette::Window));
+}
+
+std::string TImageForm::Statement() const {
+    return EncodeWindows1252(Panel1->text());
+}
+
+bool TImageForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel1 && event->type() == QEvent::MouseButtonDblClick) {
+        RunCommand([this] { Panel1DblClick(); });
+        return true;
+    }
+    if (watched == Label5 && event->type() == QEvent::MouseButtonRelease && Label5->isEnabled()) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            Label5->rect().contains(mouse->position().toPoint())) {
+            RunCommand([this] { Label5Click(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TImageForm::SetLabel1Path(const std::string& path) {
+    Label1->setText(Label1Prefix + DecodeWindows1252(path));
+    Label1->adjustSize();
+}
+
+void TImageForm::SetTransparentColor(TColor color) {
+    SetBackground(Label5, color);
+}
+
+void TImageForm::ShowStatement(const std::string& text, bool valid) {
+    SetTextColor(Panel1, valid ? clLime : clRed);
+    Panel1->setText(DecodeWindows1252(text));
+    Button2->setEnabled(valid);
+}
+
+void TMainForm::InsertIMAGE1Click() {
+    if (ImageForm->exec() != QDialog::Accepted)
+        return;
+    InsertText(ImageForm->Statement());
+    EditorRTF->Highlight();
+}
+
+} // namespace qor

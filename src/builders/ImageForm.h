@@ -1,0 +1,76 @@
+#pragma once
+// The "Insert §IMAGE Statement" dialog: picks a bitmap, a logical position and an
+// optional transparent colour, shows the statement (lime when it checks out, red
+// with the reason when not) and lets the user confirm it or edit it by hand.
+// Everything it shows stays as the user left it from one use to the next.
+#include "core/Font.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QCheckBox;
+class QColorDialog;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qor {
+
+// The current image file (Windows-1252, as the statement names it). Empty at
+// start; set by Load Image and Reset.
+inline std::string ImageFileName;
+
+class TImageForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TImageForm(QWidget* parent = nullptr);
+
+    // Checks the file, then the position, and shows the statement or the error.
+    void UpdateStatement();
+
+    void Button1Click(); // Load Image
+    void Edit1Change();
+    void Edit2Change();
+    void CheckBox1Click();
+    void Label5Click();    // transparent colour
+    void Panel1DblClick(); // manual edit
+    void Button3Click();   // Reset
+
+    // The transparent colour: the background of Label5.
+    TColor TransparentColor() const;
+    // The statement shown in Panel1, as the bytes it inserts.
+    std::string Statement() const;
+
+    QLabel* Label1 = nullptr; // "Current Image File: ..."
+    QPushButton* Button1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* Edit1 = nullptr; // X
+    QLabel* Label4 = nullptr;
+    QLineEdit* Edit2 = nullptr;     // Y
+    QCheckBox* CheckBox1 = nullptr; // Transparent
+    QLabel* Label5 = nullptr;       // "Transparent Color", the colour as its background
+    QLabel* Label6 = nullptr;
+    QLabel* Panel1 = nullptr;       // the statement
+    QPushButton* Button2 = nullptr; // Confirm Statement
+    QPushButton* Button3 = nullptr; // Reset
+    QPushButton* Button4 = nullptr; // Cancel
+    QFileDialog* OpenPictureDialog1 = nullptr;
+    QColorDialog* ColorDialog1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetLabel1Path(const std::string& path);
+    void SetTransparentColor(TColor color);
+    void ShowStatement(const std::string& text, bool valid);
+
+    // The colour dialog reopens with the colour last confirmed in it, not with
+    // whatever was picked before a Cancel.
+    TColor lastChosenColor_ = clBlack;
+};
+
+} // namespace qor

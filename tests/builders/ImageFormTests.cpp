@@ -1,0 +1,230 @@
+// The IMAGE dialog, driven through its real widgets.
+#include "WaitForModal.h"
+#include "builders/ImageForm.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qor {
+namespace {
+
+using namespace qor::test;
+
+const QString DefaultStatement = QString::fromUtf8("\u00A7IMAGE <C:\\*.bmp> [100/100]");
+const QColor Lime(0, 255, 0);
+const QColor Red(255, 0, 0);
+
+QColor PanelColor(const TImageForm& form) {
+    return form.Panel1->palette().color(QPalette::WindowText);
+}
+
+class ImageFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ImageFileName.clear();
+        ASSERT_TRUE(dir.isValid());
+        picture = dir.filePath(QStringLiteral("door.bmp"));
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BM");
+    }
+    void TearDown() override { ImageFileName.clear(); }
+
+    // Load Image through the picture dialog, typing the path.
+    void LoadImage(const QString& path) {
+        OnModalOf<QFileDialog>([path](QFileDialog* dialog) {
+            EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Bitmaps (*.bmp)")});
+            EXPECT_NE(dialog->findChild<QLabel*>(QStringLiteral("preview")), nullptr);
+            ChooseFile(dialog, path);
+        });
+        form.Button1->click();
+    }
+
+    TStrayModalGuard guard;
+    QTemporaryDir dir;
+    QString picture;
+    TImageForm form;
+};
+
+TEST_F(ImageFormTest, StartsWithTheDefaultStatementInLimeAndConfirmDisabled) {
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Insert \u00A7IMAGE Statement"));
+    EXPECT_EQ(form.size(), QSize(417, 201));
+    EXPECT_EQ(form.Panel1->text(), DefaultStatement);
+    EXPECT_EQ(PanelColor(form), Lime);
+    EXPECT_FALSE(form.Button2->isEnabled());
+    EXPECT_FALSE(form.Label5->isEnabled());
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("Current Image File: C:\\*.bmp"));
+    EXPECT_EQ(form.Edit1->maxLength(), 5);
+    EXPECT_EQ(form.Edit2->maxLength(), 5);
+}
+
+TEST_F(ImageFormTest, LoadImageShowsThePathAndTheStatement) {
+    LoadImage(picture);
+    const QString path = QFileInfo(picture).absoluteFilePath();
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("Current Image File: ") + path);
+    EXPECT_EQ(form.Statement(),
+              "\xA7IMAGE <" + path.toStdString() + "> [100/100]"); // ASCII temp path
+    EXPECT_EQ(PanelColor(form), Lime);
+    EXPECT_TRUE(form.Button2->isEnabled());
+
+    // Cancelling the picture dialog changes nothing.
+    OnModalOf<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    form.Button1->click();
+    EXPECT_EQ(ImageFileName, path.toStdString());
+    EXPECT_TRUE(form.Button2->isEnabled());
+}
+
+TEST_F(ImageFormTest, ChecksTheFileFirstThenThePosition) {
+    const std::string file = picture.toStdString();
+    const std::string folder = dir.path().toStdString();
+    struct Case {
+        std::string image;
+        std::string x;
+        std::string y;
+        std::string error; // empty: the statement is valid
+    };
+    const std::string missing = "Image-File doesn't exists!";
+    const std::string position = "Position is invalid (Numbers expected)!";
+    const Case cases[] = {
+        {"", "abc", "100", missing},    {folder, "100", "100", missing},
+        {file, "12a", "100", position}, {file, "a", "100", position},
+        {file, "1 2", "100", position}, {file, "-5", "100", position},
+        {file, "", "100", position},    {file, "100", "x", position},
+        {file, "0", "100", {}},         {file, "00100", "7", {}},
+    };
+    for (const Case& c : cases) {
+        ImageFileName = c.image;
+        form.Edit2->setText(QString::fromStdString(c.y));
+        form.Edit1->setText(QString::fromStdString(c.x));
+        form.UpdateStatement(); // a text equal to the last one raises no change
+        const bool valid = c.error.empty();
+        EXPECT_EQ(form.Statement(),
+                  valid ? "\xA7IMAGE <" + c.image + "> [" + c.x + "/" + c.y + "]" : c.error)
+            << '"' << c.x << '"';
+        EXPECT_EQ(PanelColor(form), valid ? Lime : Red) << '"' << c.x << '"';
+        EXPECT_EQ(form.Button2->isEnabled(), valid) << '"' << c.x << '"';
+    }
+}
+
+TEST_F(ImageFormTest, TypingMoreThanFiveCharactersIsCut) {
+    ImageFileName = picture.toStdString();
+    form.Edit1->clear();
+    QTest::keyClicks(form.Edit1, QStringLiteral("1234567"));
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("12345"));
+    EXPECT_EQ(form.Statement(), "\xA7IMAGE <" + ImageFileName + "> [12345/100]");
+}
+
+TEST_F(ImageFormTest, TransparentColourFollowsTheSwitchAndTheColourDialog) {
+    ImageFileName = picture.toStdString();
+    const std::string base = "\xA7IMAGE <" + ImageFileName + "> [100/100]";
+
+    form.CheckBox1->setChecked(true);
+    EXPECT_TRUE(form.Label5->isEnabled());
+    EXPECT_EQ(form.Statement(), base + " $000000");
+
+    OnModalOf<QColorDialog>([](QColorDialog* dialog) {
+        dialog->setCurrentColor(QColor(255, 0, 0));
+        dialog->accept();
+    });
+    QTest::mouseClick(form.Label5, Qt::LeftButton);
+    EXPECT_EQ(form.Statement(), base + " $0000FF");
+    EXPECT_EQ(form.TransparentColor(), clRed);
+
+    // A cancelled colour dialog keeps the colour, and the dialog reopens with the
+    // colour last confirmed.
+    OnModalOf<QColorDialog>([](QColorDialog* dialog) {
+        EXPECT_EQ(dialog->currentColor(), QColor(255, 0, 0));
+        dialog->setCurrentColor(QColor(0, 0, 255));
+        dialog->reject();
+    });
+    QTest::mouseClick(form.Label5, Qt::LeftButton);
+    EXPECT_EQ(form.Statement(), base + " $0000FF");
+    OnModalOf<QColorDialog>([](QColorDialog* dialog) {
+        EXPECT_EQ(dialog->currentColor(), QColor(255, 0, 0));
+        dialog->reject();
+    });
+    QTest::mouseClick(form.Label5, Qt::LeftButton);
+
+    // Off drops the suffix but keeps the colour for later; the label takes no clicks.
+    form.CheckBox1->setChecked(false);
+    EXPECT_EQ(form.Statement(), base);
+    EXPECT_FALSE(form.Label5->isEnabled());
+    form.CheckBox1->setChecked(true);
+    EXPECT_EQ(form.Statement(), base + " $0000FF");
+}
+
+TEST_F(ImageFormTest, ManualEditSetsTheTextAndEnablesConfirmWithoutACheck) {
+    form.UpdateStatement(); // no file: red error, Confirm off
+    ASSERT_EQ(PanelColor(form), Red);
+    ASSERT_FALSE(form.Button2->isEnabled());
+
+    // Cancel keeps the text but still enables Confirm.
+    OnModalOf<QInputDialog>([](QInputDialog* box) {
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Manual Edit"));
+        EXPECT_EQ(box->labelText(), QStringLiteral("Enter the new Statement"));
+        EXPECT_EQ(box->textValue(), QStringLiteral("Image-File doesn't exists!"));
+        box->setTextValue(QStringLiteral("ignored"));
+        box->reject();
+    });
+    QTest::mouseDClick(form.Panel1, Qt::LeftButton);
+    EXPECT_EQ(form.Panel1->text(), QStringLiteral("Image-File doesn't exists!"));
+    EXPECT_TRUE(form.Button2->isEnabled());
+
+    OnModalOf<QInputDialog>([](QInputDialog* box) {
+        box->setTextValue(QString::fromUtf8("\u00A7IMAGE <pic.bmp> [1/2]"));
+        box->accept();
+    });
+    QTest::mouseDClick(form.Panel1, Qt::LeftButton);
+    EXPECT_EQ(form.Statement(), "\xA7IMAGE <pic.bmp> [1/2]");
+    EXPECT_EQ(PanelColor(form), Red); // the colour stays as it was
+    EXPECT_TRUE(form.Button2->isEnabled());
+}
+
+TEST_F(ImageFormTest, ResetRestoresTheDefaultsAndShowsThemInRed) {
+    LoadImage(picture);
+    form.Edit1->setText(QStringLiteral("5"));
+    form.CheckBox1->setChecked(true);
+    OnModalOf<QColorDialog>([](QColorDialog* dialog) {
+        dialog->setCurrentColor(QColor(0, 255, 0));
+        dialog->accept();
+    });
+    QTest::mouseClick(form.Label5, Qt::LeftButton);
+    ASSERT_EQ(form.TransparentColor(), clLime);
+
+    form.Button3->click();
+    EXPECT_EQ(ImageFileName, "C:\\*.bmp");
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("Current Image File: C:\\*.bmp"));
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("100"));
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("100"));
+    EXPECT_FALSE(form.CheckBox1->isChecked());
+    EXPECT_FALSE(form.Label5->isEnabled());
+    EXPECT_EQ(form.TransparentColor(), clBlack);
+    EXPECT_EQ(form.Panel1->text(), DefaultStatement);
+    // X changed, so its check ran against the missing default file first.
+    EXPECT_EQ(PanelColor(form), Red);
+    EXPECT_FALSE(form.Button2->isEnabled());
+}
+
+TEST_F(ImageFormTest, ConfirmAndCancelCloseWithTheirResultsAndKeepTheState) {
+    ImageFileName = picture.toStdString();
+    form.Edit2->setText(QStringLiteral("45"));
+    OnModalOf<TImageForm>([](TImageForm* dialog) { dialog->Button2->click(); });
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    OnModalOf<TImageForm>([](TImageForm* dialog) { dialog->Button4->click(); });
+    EXPECT_EQ(form.exec(), QDialog::Rejected);
+    EXPECT_EQ(form.Statement(), "\xA7IMAGE <" + ImageFileName + "> [100/45]");
+    EXPECT_TRUE(form.Button2->isEnabled());
+}
+
+} // namespace
+} // namespace qor

@@ -1,0 +1,249 @@
+// The SELECT dialog, driven through its real widgets.
+#include "WaitForModal.h"
+#include "builders/SelectForm.h"
+#include "tagdialogs/ConfigEditorForm.h" // TRadioGroup
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qor {
+namespace {
+
+using namespace qor::test;
+
+const std::string Sect = "\xA7";
+
+int KeyOf(char letter) {
+    return letter - 64;
+}
+
+class SelectFormTest : public ::testing::Test {
+protected:
+    // Add Option, answering the description box.
+    void AddOption(const QString& description) {
+        OnModalTitled(QStringLiteral("New Option"), [description](QWidget* box) {
+            AnswerInput(box, description, QStringLiteral("OK"));
+        });
+        form.Button1->click();
+    }
+
+    // Chooses the controls' type, target and key and presses Update Option.
+    void UpdateSelected(int type, int target, int key) {
+        form.RadioGroup1->SetItemIndex(type);
+        if (type == TSwitchConfig::Link)
+            SelectIndex(form.ListBox2, target);
+        else if (type == TSwitchConfig::ScriptCommand)
+            form.RadioGroup2->SetItemIndex(target);
+        form.ComboBox1->setCurrentIndex(key);
+        form.Button2->click();
+    }
+
+    // Clicks a button whose handler must end in the error box with `message`.
+    void ClickExpectingError(QPushButton* button, const QString& message) {
+        bool shown = false;
+        OnModalOf<QMessageBox>([&shown, message](QMessageBox* box) {
+            shown = true;
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("QOR Editor"));
+            EXPECT_EQ(box->text(), message);
+            EXPECT_EQ(box->icon(), QMessageBox::Critical);
+            ClickButton(box, QStringLiteral("OK"));
+        });
+        button->click();
+        EXPECT_TRUE(shown);
+    }
+
+    TStrayModalGuard guard;
+    TSelectForm form;
+};
+
+TEST_F(SelectFormTest, FirstUseHoldsTheBareStatementAndHidesBothBoxes) {
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Insert \u00A7SELECT Statement"));
+    EXPECT_EQ(form.size(), QSize(729, 313));
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("What will you do?"));
+    EXPECT_EQ(form.RadioGroup1->ItemIndex(), TSwitchConfig::Link);
+    EXPECT_EQ(form.RadioGroup2->ItemIndex(), TSwitchConfig::EndCommand);
+    EXPECT_EQ(form.ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(form.ComboBox1->count(), 27);
+    EXPECT_EQ(form.ComboBox1->itemText(26), QStringLiteral("Z"));
+    EXPECT_TRUE(form.OptionList.IsEmpty());
+
+    OnModalOf<TSelectForm>([](TSelectForm* dialog) {
+        EXPECT_FALSE(dialog->GroupBox1->isVisible());
+        EXPECT_FALSE(dialog->RadioGroup2->isVisible());
+        dialog->Button5->click();
+    });
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(form.StatementText(), Sect + "SELECT\r\n" + Sect + "&\r\n");
+}
+
+TEST_F(SelectFormTest, NewOptionIsALinkToTheFirstMarkerWithoutKey) {
+    form.SetAvailableMarkers({"Forest", "Cave"});
+    AddOption(QStringLiteral("Go"));
+
+    EXPECT_EQ(form.StatementText(), Sect + "SELECT What will you do?\r\n" + Sect +
+                                        "POS Go ?= Forest\r\n" + Sect + "&\r\n");
+    EXPECT_EQ(form.ListBox1->count(), 1);
+    EXPECT_EQ(SelectedIndex(form.ListBox1), 0);
+    EXPECT_EQ(form.RadioGroup1->ItemIndex(), TSwitchConfig::Link);
+    EXPECT_FALSE(form.GroupBox1->isHidden());
+    EXPECT_TRUE(form.RadioGroup2->isHidden());
+    EXPECT_EQ(SelectedIndex(form.ListBox2), 0);
+    EXPECT_EQ(form.RadioGroup2->ItemIndex(), -1);
+    EXPECT_EQ(form.ComboBox1->currentIndex(), 0);
+
+    // A cancelled description box adds nothing.
+    OnModalTitled(QStringLiteral("New Option"),
+                  [](QWidget* box) { ClickButton(box, QStringLiteral("Abbrechen")); });
+    form.Button1->click();
+    EXPECT_EQ(form.OptionList.Count(), 1);
+}
+
+TEST_F(SelectFormTest, ComposesTheWorkedExampleThroughTheControls) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString letter = dir.filePath(QStringLiteral("letter.qor"));
+    QFile file(letter);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    form.SetAvailableMarkers({"Forest", "Cave"});
+    AddOption(QStringLiteral("Go north"));
+    UpdateSelected(TSwitchConfig::Link, 1, KeyOf('N'));
+
+    AddOption(QStringLiteral("Read the letter"));
+    form.RadioGroup1->SetItemIndex(TSwitchConfig::ScriptCommand);
+    EXPECT_FALSE(form.RadioGroup2->isHidden());
+    EXPECT_TRUE(form.GroupBox1->isHidden());
+    // Choosing "%%OPEN..." asks for the story at once and stores it in the option.
+    OnModalOf<QFileDialog>([letter](QFileDialog* dialog) { ChooseFile(dialog, letter); });
+    form.RadioGroup2->SetItemIndex(TSwitchConfig::OpenCommand);
+    EXPECT_EQ(form.OptionList.Get(1)->FileName, QFileInfo(letter).absoluteFilePath().toStdString());
+    EXPECT_EQ(form.OptionList.Get(1)->OptionType, TSwitchConfig::Link); // until Update Option
+    UpdateSelected(TSwitchConfig::ScriptCommand, TSwitchConfig::OpenCommand, KeyOf('L'));
+
+    AddOption(QStringLiteral("Close the book"));
+    UpdateSelected(TSwitchConfig::ScriptCommand, TSwitchConfig::CloseCommand, 0);
+    AddOption(QStringLiteral("Back"));
+    UpdateSelected(TSwitchConfig::Terminator, 0, KeyOf('B'));
+    EXPECT_TRUE(form.RadioGroup2->isHidden());
+    EXPECT_TRUE(form.GroupBox1->isHidden());
+
+    const std::string path = QFileInfo(letter).absoluteFilePath().toStdString();
+    EXPECT_EQ(form.StatementText(),
+              Sect + "SELECT What will you do?\r\n" +                            //
+                  Sect + "POS Go north ?= Cave #N\r\n" +                         //
+                  Sect + "POS Read the letter ?= %%OPEN <" + path + "> #L\r\n" + //
+                  Sect + "POS Close the book ?= %%CLOSE\r\n" +                   //
+                  Sect + "POS Back ?= . #B\r\n" +                                //
+                  Sect + "&\r\n");
+    const QStringList descriptions = {"Go north", "Read the letter", "Close the book", "Back"};
+    for (int i = 0; i < descriptions.size(); ++i)
+        EXPECT_EQ(form.ListBox1->item(i)->text(), descriptions[i]);
+}
+
+TEST_F(SelectFormTest, OpenWithoutAFileAndTheEmptyDescription) {
+    form.SetAvailableMarkers({"Forest"});
+    AddOption(QString());
+    form.RadioGroup1->SetItemIndex(TSwitchConfig::ScriptCommand);
+    OnModalOf<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    form.RadioGroup2->SetItemIndex(TSwitchConfig::OpenCommand);
+    form.ComboBox1->setCurrentIndex(KeyOf('Z'));
+    form.Button2->click();
+    EXPECT_EQ(form.StatementText(), Sect + "SELECT What will you do?\r\n" + Sect +
+                                        "POS  ?= %%OPEN <> #Z\r\n" + Sect + "&\r\n");
+}
+
+TEST_F(SelectFormTest, UpdateAndDeleteActOnlyOnTheSelectedOption) {
+    form.SetAvailableMarkers({"Forest", "Cave"});
+    AddOption(QStringLiteral("A"));
+    AddOption(QStringLiteral("B"));
+    const std::string both = Sect + "SELECT What will you do?\r\n" + Sect + "POS A ?= Forest\r\n" +
+                             Sect + "POS B ?= Forest\r\n" + Sect + "&\r\n";
+    ASSERT_EQ(form.StatementText(), both);
+
+    // Nothing selected after a refresh: Update stores nothing.
+    form.RefreshOptionList();
+    UpdateSelected(TSwitchConfig::Terminator, 0, KeyOf('Q'));
+    EXPECT_EQ(form.StatementText(), both);
+
+    // Selecting an option leaves the controls as they are; Update copies them over.
+    SelectIndex(form.ListBox1, 0);
+    EXPECT_EQ(form.RadioGroup1->ItemIndex(), TSwitchConfig::Terminator);
+    EXPECT_EQ(form.ComboBox1->currentIndex(), KeyOf('Q'));
+    form.Button2->click();
+    EXPECT_EQ(form.StatementText(), Sect + "SELECT What will you do?\r\n" + Sect +
+                                        "POS A ?= . #Q\r\n" + Sect + "POS B ?= Forest\r\n" + Sect +
+                                        "&\r\n");
+
+    // Emptying the prompt keeps the first line; Delete with nothing selected
+    // deletes nothing but rebuilds with the empty prompt.
+    form.Edit1->clear();
+    EXPECT_EQ(form.StatementText().substr(0, 27), Sect + "SELECT What will you do?\r\n");
+    form.RefreshOptionList();
+    form.Button3->click();
+    EXPECT_EQ(form.OptionList.Count(), 2);
+    EXPECT_EQ(form.StatementText(), Sect + "SELECT \r\n" + Sect + "POS A ?= . #Q\r\n" + Sect +
+                                        "POS B ?= Forest\r\n" + Sect + "&\r\n");
+
+    SelectIndex(form.ListBox1, 0);
+    form.Button3->click();
+    EXPECT_EQ(form.OptionList.Count(), 1);
+    EXPECT_EQ(form.ListBox1->item(0)->text(), QStringLiteral("B"));
+    EXPECT_EQ(SelectedIndex(form.ListBox1), -1);
+
+    form.Button4->click();
+    EXPECT_TRUE(form.OptionList.IsEmpty());
+    EXPECT_EQ(form.ListBox1->count(), 0);
+    EXPECT_EQ(form.StatementText(), Sect + "SELECT \r\n" + Sect + "&\r\n");
+}
+
+TEST_F(SelectFormTest, ALinkToAMissingMarkerStopsTheStatementThere) {
+    form.SetAvailableMarkers({"M0", "M1", "M2", "M3", "M4", "M5"});
+    AddOption(QStringLiteral("Back"));
+    UpdateSelected(TSwitchConfig::Terminator, 0, 0);
+    AddOption(QStringLiteral("Far"));
+    UpdateSelected(TSwitchConfig::Link, 5, 0);
+    AddOption(QStringLiteral("Last"));
+    UpdateSelected(TSwitchConfig::Terminator, 0, 0);
+
+    // The story now has two markers: rebuilding stops at the link to the sixth.
+    form.SetAvailableMarkers({"Forest", "Cave"});
+    form.RefreshOptionList();
+    ClickExpectingError(form.Button3, QStringLiteral("List index out of bounds (5)"));
+    EXPECT_EQ(form.StatementText(),
+              Sect + "SELECT What will you do?\r\n" + Sect + "POS Back ?= .\r\n");
+    EXPECT_EQ(form.OptionList.Count(), 3);
+
+    // Choosing a marker that exists and updating restores the whole statement.
+    SelectIndex(form.ListBox1, 1);
+    UpdateSelected(TSwitchConfig::Link, 1, 0);
+    EXPECT_EQ(form.StatementText(), Sect + "SELECT What will you do?\r\n" + Sect +
+                                        "POS Back ?= .\r\n" + Sect + "POS Far ?= Cave\r\n" + Sect +
+                                        "POS Last ?= .\r\n" + Sect + "&\r\n");
+}
+
+TEST_F(SelectFormTest, AddingAnOptionWithoutMarkersReportsTheListIndex) {
+    form.SetAvailableMarkers({});
+    OnModalTitled(QStringLiteral("New Option"), [](QWidget* box) {
+        AnswerInput(box, QStringLiteral("Go"), QStringLiteral("OK"));
+    });
+    ClickExpectingError(form.Button1, QStringLiteral("List index out of bounds (0)"));
+    EXPECT_EQ(form.OptionList.Count(), 1);
+    EXPECT_EQ(form.StatementText(), Sect + "SELECT What will you do?\r\n");
+
+    form.Button4->click(); // Clear All mends it
+    EXPECT_EQ(form.StatementText(), Sect + "SELECT What will you do?\r\n" + Sect + "&\r\n");
+}
+
+} // namespace
+} // namespace qor
