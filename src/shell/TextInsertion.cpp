@@ -19,9 +19,11 @@ void TMainForm::InsertText(const std::string& text) {
         whole.insert(at, text);
         RTFEdit->SetText(whole);
     } else if (InsertMode == 1) {
+        // The statement and a line break go in front of the last line; a statement
+        // that ends in a break of its own (SELECT) leaves an empty line after it.
         const int count = RTFEdit->LineCount();
         if (count > 0)
-            RTFEdit->InsertLine(count - 1, text);
+            RTFEdit->InsertLine(count - 1, text + "\r\n");
     }
 }
 
