@@ -84,7 +84,7 @@ TEST_F(MainWindowStructureTest, MenuTreeCaptionsAndShortcuts) {
         EXPECT_EQ(menus[m]->text(), tree[m].first);
         const QList<QAction*> items = menus[m]->menu()->actions();
         ASSERT_EQ(items.size(), static_cast<qsizetype>(tree[m].second.size())) << tree[m].first;
-        for (std::size_t i = 0; i < items.size(); ++i) {
+        for (qsizetype i = 0; i < items.size(); ++i) {
             const Item& want = tree[m].second[i];
             SCOPED_TRACE(want.caption);
             if (QString(want.caption) == "-") {
