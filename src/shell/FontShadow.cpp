@@ -1,7 +1,6 @@
 #include "shell/FontShadow.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace qor {
@@ -9,29 +8,6 @@ namespace qor {
 namespace {
 
 constexpr std::size_t MaxFonts = std::numeric_limits<std::uint16_t>::max() + std::size_t{1};
-
-// The first offset in [p, p + n) not holding `index`, or n. Compares four offsets
-// at a time: a full recolour compares every character of a large story.
-std::size_t FirstDifferent(const std::uint16_t* p, std::size_t n, std::uint16_t index) {
-    const std::uint64_t pattern = index * 0x0001000100010001ULL;
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, sizeof word);
-        if (word != pattern)
-            break;
-    }
-    while (i < n && p[i] == index)
-        ++i;
-    return i;
-}
-
-// One past the last offset in [p, p + n) not holding `index`, or 0.
-std::size_t LastDifferentEnd(const std::uint16_t* p, std::size_t n, std::uint16_t index) {
-    while (n > 0 && p[n - 1] == index)
-        --n;
-    return n;
-}
 
 void AddRange(std::vector<TOffsetRange>& ranges, std::size_t begin, std::size_t end) {
     if (!ranges.empty() && ranges.back().second >= begin)
@@ -43,7 +19,23 @@ void AddRange(std::vector<TOffsetRange>& ranges, std::size_t begin, std::size_t 
 } // namespace
 
 void TFontShadow::Reset(std::size_t size) {
-    fontOf_.assign(size, 0);
+    size_ = size;
+    runs_.clear();
+    if (size > 0)
+        runs_.push_back({0, 0});
+}
+
+std::size_t TFontShadow::RunAt(std::size_t offset) const {
+    if (offset >= size_)
+        return runs_.size();
+    const auto after =
+        std::upper_bound(runs_.begin(), runs_.end(), offset,
+                         [](std::size_t o, const TRun& run) { return o < run.Start; });
+    return static_cast<std::size_t>(after - runs_.begin()) - 1;
+}
+
+std::uint16_t TFontShadow::At(std::size_t offset) const {
+    return runs_[RunAt(offset)].Font;
 }
 
 const TFont& TFontShadow::FontOf(std::uint16_t index, const TFont& base) const {
@@ -66,8 +58,8 @@ std::uint16_t TFontShadow::Intern(const TFont& font, const TFont& base) {
 
 void TFontShadow::Compact() {
     std::vector<bool> used(fonts_.size(), false);
-    for (const std::uint16_t index : fontOf_)
-        used[index] = true;
+    for (const TRun& run : runs_)
+        used[run.Font] = true;
     std::vector<std::uint16_t> renumber(fonts_.size(), 0);
     std::vector<TFont> kept{TFont{}};
     for (std::size_t i = 1; i < fonts_.size(); ++i) {
@@ -76,45 +68,79 @@ void TFontShadow::Compact() {
         renumber[i] = static_cast<std::uint16_t>(kept.size());
         kept.push_back(fonts_[i]);
     }
-    for (std::uint16_t& index : fontOf_)
-        index = renumber[index];
+    for (TRun& run : runs_)
+        run.Font = renumber[run.Font];
     fonts_ = std::move(kept);
     ++generation_;
+}
+
+void TFontShadow::Replace(std::size_t begin, std::size_t end, std::size_t length,
+                          std::uint16_t index) {
+    const std::size_t first = RunAt(begin); // runs_.size() when appending
+    const std::size_t last = RunAt(end);    // the run going on after `end`, if any
+    const std::ptrdiff_t delta =
+        static_cast<std::ptrdiff_t>(length) - static_cast<std::ptrdiff_t>(end - begin);
+    const auto moved = [delta](std::size_t start) {
+        return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(start) + delta);
+    };
+
+    // The runs from the one before the change to the one after it are written
+    // anew (in their new places), so that neighbours in one font can merge.
+    std::vector<TRun> pieces;
+    const std::size_t low = first > 0 ? first - 1 : 0;
+    if (first > 0)
+        pieces.push_back(runs_[first - 1]);
+    if (first < runs_.size() && runs_[first].Start < begin)
+        pieces.push_back(runs_[first]);
+    if (length > 0)
+        pieces.push_back({begin, index});
+    std::size_t high = runs_.size();
+    if (last < runs_.size()) {
+        pieces.push_back({begin + length, runs_[last].Font});
+        high = last + 1;
+        if (high < runs_.size()) {
+            pieces.push_back({moved(runs_[high].Start), runs_[high].Font});
+            ++high;
+        }
+    }
+    std::vector<TRun> merged;
+    for (const TRun& run : pieces)
+        if (merged.empty() || merged.back().Font != run.Font)
+            merged.push_back(run);
+
+    if (delta != 0)
+        for (std::size_t r = high; r < runs_.size(); ++r)
+            runs_[r].Start = moved(runs_[r].Start);
+    size_ = moved(size_);
+    const auto at = runs_.begin() + static_cast<std::ptrdiff_t>(low);
+    const std::size_t replaced = high - low;
+    if (replaced == merged.size()) {
+        std::copy(merged.begin(), merged.end(), at);
+    } else {
+        runs_.erase(at, at + static_cast<std::ptrdiff_t>(replaced));
+        runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(low), merged.begin(),
+                     merged.end());
+    }
 }
 
 void TFontShadow::Splice(std::size_t at, std::size_t removed, std::size_t added) {
     std::uint16_t typed = 0;
     if (at > 0)
-        typed = fontOf_[at - 1];
-    else if (at + removed < fontOf_.size())
-        typed = fontOf_[at + removed];
-    const auto first = fontOf_.begin() + static_cast<std::ptrdiff_t>(at);
-    const std::size_t common = std::min(removed, added);
-    std::fill_n(first, common, typed);
-    if (removed > common)
-        fontOf_.erase(first + static_cast<std::ptrdiff_t>(common),
-                      first + static_cast<std::ptrdiff_t>(removed));
-    else if (added > common)
-        fontOf_.insert(first + static_cast<std::ptrdiff_t>(common), added - common, typed);
+        typed = At(at - 1);
+    else if (at + removed < size_)
+        typed = At(at + removed);
+    Replace(at, at + removed, added, typed);
 }
 
 bool TFontShadow::Fill(std::size_t begin, std::size_t end, std::uint16_t index) {
-    std::vector<TOffsetRange> changed;
-    return FillRange(begin, end, index, changed);
-}
-
-bool TFontShadow::FillRange(std::size_t begin, std::size_t end, std::uint16_t index,
-                            std::vector<TOffsetRange>& changed) {
+    end = std::min(end, size_);
     if (begin >= end)
         return false;
-    const std::uint16_t* const p = fontOf_.data() + begin;
-    const std::size_t first = FirstDifferent(p, end - begin, index);
-    if (first == end - begin)
+    const std::size_t run = RunAt(begin);
+    const std::size_t runEnd = run + 1 < runs_.size() ? runs_[run + 1].Start : size_;
+    if (runs_[run].Font == index && runEnd >= end)
         return false;
-    const std::size_t last = LastDifferentEnd(p, end - begin, index);
-    std::fill(fontOf_.begin() + static_cast<std::ptrdiff_t>(begin + first),
-              fontOf_.begin() + static_cast<std::ptrdiff_t>(begin + last), index);
-    AddRange(changed, begin + first, begin + last);
+    Replace(begin, end, end - begin, index);
     return true;
 }
 
@@ -127,22 +153,78 @@ std::vector<TOffsetRange> TFontShadow::ApplyRuns(const std::vector<TFont>& fonts
     for (std::size_t k = 0; k < fonts.size(); ++k)
         indexOf[k] = Intern(fonts[k], base);
 
-    std::vector<TOffsetRange> changed;
-    const std::size_t size = fontOf_.size();
+    // The new runs in the same form as the kept ones, built in the buffer of the
+    // runs before last, so that no colouring pays for fresh memory.
+    std::vector<TRun>& fresh = spare_;
+    // Every run adds at most itself and a gap before it; written through a
+    // pointer, as the one loop that sees every run of the text.
+    if (fresh.size() < 2 * runs.size() + 1)
+        fresh.resize(2 * runs.size() + 1);
+    TRun* const first = fresh.data();
+    TRun* out = first;
+    const auto add = [&](std::size_t start, std::uint16_t index) {
+        if (out == first || out[-1].Font != index)
+            *out++ = TRun{start, index};
+    };
     std::size_t covered = 0;
     for (const TFontRun& run : runs) {
-        const std::size_t begin = std::min(std::max(run.Start, covered), size);
-        const std::size_t end = std::min(run.Start + run.Length, size);
-        FillRange(covered, begin, 0, changed);
+        const std::size_t begin = std::min(std::max(run.Start, covered), size_);
+        const std::size_t end = std::min(run.Start + run.Length, size_);
+        if (covered < begin)
+            add(covered, 0);
         if (begin >= end) {
             covered = begin;
             continue;
         }
-        const std::uint16_t index = run.FontIndex < indexOf.size() ? indexOf[run.FontIndex] : 0;
-        FillRange(begin, end, index, changed);
+        add(begin, run.FontIndex < indexOf.size() ? indexOf[run.FontIndex] : 0);
         covered = end;
     }
-    FillRange(covered, size, 0, changed);
+    if (covered < size_)
+        add(covered, 0);
+    fresh.resize(static_cast<std::size_t>(out - first));
+
+    std::vector<TOffsetRange> changed = Differences(runs_, fresh);
+    runs_.swap(fresh);
+    return changed;
+}
+
+std::vector<TOffsetRange> TFontShadow::Differences(const std::vector<TRun>& before,
+                                                   const std::vector<TRun>& after) const {
+    // A recolour mostly repeats the last one: skip the runs both share at the
+    // start and at the end (the same start and font in both), then walk the rest
+    // in step.
+    const auto same = [](const TRun& a, const TRun& b) {
+        return a.Start == b.Start && a.Font == b.Font;
+    };
+    const std::size_t common = std::min(before.size(), after.size());
+    std::size_t prefix = 0;
+    while (prefix < common && same(before[prefix], after[prefix]))
+        ++prefix;
+    if (prefix == before.size() && prefix == after.size())
+        return {};
+    std::size_t suffix = 0;
+    while (suffix < common - prefix &&
+           same(before[before.size() - 1 - suffix], after[after.size() - 1 - suffix]))
+        ++suffix;
+
+    // The last shared run may end elsewhere now: the walk starts at it.
+    std::size_t o = prefix > 0 ? prefix - 1 : 0;
+    std::size_t n = o;
+    std::size_t at = before.empty() ? 0 : before[o].Start;
+    const std::size_t stop = suffix > 0 ? before[before.size() - suffix].Start : size_;
+    std::vector<TOffsetRange> changed;
+    while (at < stop) {
+        const std::size_t oldEnd = o + 1 < before.size() ? before[o + 1].Start : size_;
+        const std::size_t newEnd = n + 1 < after.size() ? after[n + 1].Start : size_;
+        const std::size_t end = std::min(oldEnd, newEnd);
+        if (before[o].Font != after[n].Font)
+            AddRange(changed, at, end);
+        at = end;
+        if (oldEnd == end)
+            ++o;
+        if (newEnd == end)
+            ++n;
+    }
     return changed;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // The font of every character of the control's text, kept beside the Qt document
-// because Qt's layout formats do not follow edits. Fonts are interned: each offset
-// holds an index into a small table, 0 meaning the control's base font.
+// because Qt's layout formats do not follow edits. Fonts are interned: each
+// stretch holds an index into a small table, 0 meaning the control's base font.
+// The stretches are kept as runs, as the highlighter hands them over, so that a
+// recolour compares run against run rather than character against character.
 #include "core/Font.h"
 #include "core/RichEditControl.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -19,9 +22,9 @@ class TFontShadow {
 public:
     // `size` offsets, all in the base font.
     void Reset(std::size_t size);
-    std::size_t Size() const { return fontOf_.size(); }
-    std::uint16_t At(std::size_t offset) const { return fontOf_[offset]; }
-    const std::uint16_t* Data() const { return fontOf_.data(); }
+    std::size_t Size() const { return size_; }
+    // The font index at an offset below Size().
+    std::uint16_t At(std::size_t offset) const;
 
     // The font of an index; 0 gives `base`.
     const TFont& FontOf(std::uint16_t index, const TFont& base) const;
@@ -39,19 +42,42 @@ public:
     bool Fill(std::size_t begin, std::size_t end, std::uint16_t index);
 
     // Gives every offset the font of the run covering it (runs in order; offsets
-    // no run covers get the base font) and returns the stretches that changed, in
-    // order and merged.
+    // no run covers get the base font) and returns the stretches whose font
+    // changed, in order and merged.
     std::vector<TOffsetRange> ApplyRuns(const std::vector<TFont>& fonts,
                                         const std::vector<TFontRun>& runs, const TFont& base);
 
-private:
-    // Drops table entries no offset uses, renumbering the offsets.
-    void Compact();
-    // Records [begin, end) as changed after filling it.
-    bool FillRange(std::size_t begin, std::size_t end, std::uint16_t index,
-                   std::vector<TOffsetRange>& changed);
+    // Calls visit(begin, end, index) for each stretch of one font within [begin, end).
+    template <typename Visit>
+    void ForEachStretch(std::size_t begin, std::size_t end, Visit visit) const {
+        for (std::size_t r = RunAt(begin); r < runs_.size() && runs_[r].Start < end; ++r) {
+            const std::size_t stretchEnd = r + 1 < runs_.size() ? runs_[r + 1].Start : size_;
+            visit(std::max(begin, runs_[r].Start), std::min(end, stretchEnd), runs_[r].Font);
+        }
+    }
 
-    std::vector<std::uint16_t> fontOf_;
+private:
+    struct TRun {
+        // Left unset on purpose: the recolour buffer grows without being cleared.
+        TRun() {} // NOLINT
+        TRun(std::size_t start, std::uint16_t font) : Start(start), Font(font) {}
+        std::size_t Start; // the run lasts until the next run's start, or Size()
+        std::uint16_t Font;
+    };
+
+    // The run holding an offset; runs_.size() for Size() and beyond.
+    std::size_t RunAt(std::size_t offset) const;
+    // Replaces [begin, end) by `length` offsets in font `index`, moving what follows.
+    void Replace(std::size_t begin, std::size_t end, std::size_t length, std::uint16_t index);
+    // Drops table entries no run uses, renumbering the runs.
+    void Compact();
+    // The stretches whose font differs between two run lists over the same text.
+    std::vector<TOffsetRange> Differences(const std::vector<TRun>& before,
+                                          const std::vector<TRun>& after) const;
+
+    std::vector<TRun> runs_;  // in order, from offset 0, neighbours in different fonts
+    std::vector<TRun> spare_; // the runs before the last recolour, kept for their memory
+    std::size_t size_ = 0;
     std::vector<TFont> fonts_{TFont{}}; // fonts_[0] unused: the base font
     unsigned generation_ = 0;
 };

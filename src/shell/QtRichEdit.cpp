@@ -377,22 +377,18 @@ void TQtRichEdit::SetBlockFormats(const QTextBlock& first, const QTextBlock& las
     std::size_t start = static_cast<std::size_t>(first.position() + first.blockNumber());
     QList<QTextLayout::FormatRange> ranges;
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        const int length = block.length() - 1;
-        const std::uint16_t* const fonts = shadow_.Data() + start;
+        const std::size_t length = static_cast<std::size_t>(block.length() - 1);
         ranges.clear();
-        for (int i = 0; i < length;) {
-            const std::uint16_t index = fonts[i];
-            int j = i + 1;
-            while (j < length && fonts[j] == index)
-                ++j;
-            if (index != 0)
-                ranges.push_back({i, j - i, FormatOf(index)});
-            i = j;
-        }
+        shadow_.ForEachStretch(
+            start, start + length, [&](std::size_t begin, std::size_t end, std::uint16_t index) {
+                if (index != 0)
+                    ranges.push_back({static_cast<int>(begin - start),
+                                      static_cast<int>(end - begin), FormatOf(index)});
+            });
         QTextLayout* layout = block.layout();
         if (!ranges.isEmpty() || !layout->formats().isEmpty())
             layout->setFormats(ranges);
-        start += static_cast<std::size_t>(length) + 2;
+        start += length + 2;
         if (block == last)
             break;
     }
