@@ -1,0 +1,97 @@
+#include "tagdialogs/SectionsForm.h"
+
+#include "core/QOREditorRTF.h"
+#include "shell/EditorGlobals.h"
+#include "shell/Forms.h"
+#include "shell/MainForm.h"
+#include "shell/QtRichEdit.h"
+#include "shell/Windows1252.h"
+
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPixmap> // EditorGlobals.h owns a QPixmap
+#include <QPushButton>
+
+#include <string_view>
+
+namespace qor {
+
+std::size_t MarkerLineStart(const std::string& text, int index) {
+    const std::string_view all(text);
+    std::size_t lineStart = 0;
+    while (lineStart < all.size()) {
+        std::size_t lineEnd = all.find("\r\n", lineStart);
+        if (lineEnd == std::string_view::npos)
+            lineEnd = all.size();
+        if (all.substr(lineStart, lineEnd - lineStart).find("$$") != std::string_view::npos &&
+            index-- == 0)
+            return lineStart;
+        lineStart = lineEnd + 2;
+    }
+    return std::string::npos;
+}
+
+TSectionsForm::TSectionsForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Registered Sections"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(200, 289);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    ListBox1 = new QListWidget(this);
+    ListBox1->setGeometry(8, 8, 184, 241);
+    ListBox1->installEventFilter(this);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TSectionsForm::ListBox1DblClick);
+
+    Button1 = new QPushButton(QStringLiteral("Close"), this);
+    Button1->setGeometry(8, 256, 184, 25);
+    connect(Button1, &QPushButton::clicked, this, &TSectionsForm::Button1Click);
+}
+
+void TSectionsForm::Button1Click() {
+    hide();
+}
+
+void TSectionsForm::ListBox1DblClick() {
+    const int row = ListBox1->currentRow();
+    if (row < 0)
+        return;
+    // The text may have changed since the list was filled: the entry goes to the
+    // row-th marker line of the text as it is now, if there still is one.
+    TRichEditControl& edit = EditorRTF->RichEdit;
+    const std::size_t start = MarkerLineStart(edit.Text(), row);
+    if (start == std::string::npos)
+        return;
+    edit.SetSelStart(start);
+    TQtRichEdit* rtfEdit = MainForm->RTFEdit;
+    rtfEdit->ensureCursorVisible();
+    MainForm->activateWindow();
+    rtfEdit->setFocus();
+}
+
+bool TSectionsForm::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on an entry jumps like a double click; it must not reach the dialog,
+    // which would press its default button and close the window.
+    if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ListBox1DblClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TMainForm::ViewSections1Click() {
+    const std::vector<std::string>& markers = EditorRTF->GetMarkers();
+    SectionsForm->ListBox1->clear();
+    for (const std::string& marker : markers)
+        SectionsForm->ListBox1->addItem(DecodeWindows1252(marker));
+    if (!SectionsForm->isVisible())
+        SectionsForm->show();
+}
+
+} // namespace qor
