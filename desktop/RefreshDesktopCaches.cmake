@@ -1,0 +1,16 @@
+# Runs at install time, after the desktop files are in place. A staged install
+# (DESTDIR, as packages do it) leaves the caches to the package's own scripts.
+if("$ENV{DESTDIR}" STREQUAL "")
+    set(data_dir "${QOR_INSTALL_DATADIR}")
+    if(NOT IS_ABSOLUTE "${data_dir}")
+        set(data_dir "${CMAKE_INSTALL_PREFIX}/${data_dir}")
+    endif()
+    find_program(QOR_UPDATE_MIME update-mime-database)
+    if(QOR_UPDATE_MIME)
+        execute_process(COMMAND "${QOR_UPDATE_MIME}" "${data_dir}/mime")
+    endif()
+    find_program(QOR_UPDATE_DESKTOP update-desktop-database)
+    if(QOR_UPDATE_DESKTOP)
+        execute_process(COMMAND "${QOR_UPDATE_DESKTOP}" "${data_dir}/applications")
+    endif()
+endif()

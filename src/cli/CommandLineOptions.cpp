@@ -1,0 +1,198 @@
+#include "cli/CommandLineOptions.h"
+
+#include <string_view>
+
+#ifndef QOR_VERSION_TEXT
+#define QOR_VERSION_TEXT "1.0"
+#endif
+
+namespace qor {
+
+namespace {
+
+struct TToolkitOption {
+    std::string_view Name;
+    bool TakesValue;
+};
+
+// The window toolkit's own options, which it takes out of the arguments before the
+// editor looks for its story. They may be written with one dash or two, and a value
+// after "=" or as the next argument.
+constexpr TToolkitOption ToolkitOptions[] = {
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"qwindowicon", true},
+    {"qwindowtitle", true},
+    {"session", true},
+    {"display", true},
+    {"geometry", true},
+    {"title", true},
+    {"icon", true},
+    {"name", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"visual", true},
+    {"ncols", true},
+    {"reverse", false},
+    {"nograb", false},
+    {"dograb", false},
+    {"sync", false},
+    {"widgetcount", false},
+    {"cmap", false},
+    {"testability", false},
+    {"qmljsdebugger", false},
+};
+
+const TToolkitOption* FindToolkitOption(std::string_view arg) {
+    arg.remove_prefix(arg.size() > 2 && arg[1] == '-' ? 2 : 1);
+    const std::string_view name = arg.substr(0, arg.find('='));
+    for (const TToolkitOption& option : ToolkitOptions)
+        if (option.Name == name)
+            return &option;
+    return nullptr;
+}
+
+std::string_view OptionName(TProgramMode mode) {
+    switch (mode) {
+    case TProgramMode::Check:
+        return "--check";
+    case TProgramMode::Sections:
+        return "--sections";
+    case TProgramMode::ExportHtml:
+        return "--export-html";
+    default:
+        return "";
+    }
+}
+
+TCommandLineRequest UsageError(std::string complaint) {
+    TCommandLineRequest request;
+    request.Mode = TProgramMode::UsageError;
+    request.Error = std::move(complaint);
+    return request;
+}
+
+// The request once every argument has been read: the mode's own rules.
+TCommandLineRequest Finish(TCommandLineRequest request, const std::string& toolkitOption) {
+    const TProgramMode mode = request.Mode;
+    if (mode == TProgramMode::Editor) {
+        if (request.HasOutput)
+            return UsageError("option '-o' needs '--export-html'");
+        request.Files.clear(); // the editor reads its story from its own arguments
+        return request;
+    }
+    const std::string name(OptionName(mode));
+    if (!toolkitOption.empty())
+        return UsageError("unrecognized option '" + toolkitOption + "'");
+    if (request.HasOutput && mode != TProgramMode::ExportHtml)
+        return UsageError("option '-o' needs '--export-html'");
+    if (request.HasOutput && request.Output.empty())
+        return UsageError("option '-o' needs a file name");
+    if (request.Files.empty())
+        return UsageError("option '" + name + "' needs a FILE");
+    if (mode != TProgramMode::Check && request.Files.size() > 1)
+        return UsageError("option '" + name + "' takes one FILE, not " +
+                          std::to_string(request.Files.size()));
+    return request;
+}
+
+} // namespace
+
+TCommandLineRequest ParseCommandLine(const std::vector<std::string>& args) {
+    TCommandLineRequest request;
+    std::string toolkitOption; // the first one seen, for the modes that take none
+    bool optionsEnded = false;
+
+    auto chooseMode = [&request](TProgramMode mode) -> bool {
+        if (request.Mode != TProgramMode::Editor && request.Mode != mode)
+            return false;
+        request.Mode = mode;
+        return true;
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            request.Files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h")
+            return {TProgramMode::Help, {}, false, {}, {}};
+        if (arg == "--version")
+            return {TProgramMode::Version, {}, false, {}, {}};
+
+        TProgramMode mode = TProgramMode::Editor;
+        if (arg == "--check")
+            mode = TProgramMode::Check;
+        else if (arg == "--sections")
+            mode = TProgramMode::Sections;
+        else if (arg == "--export-html")
+            mode = TProgramMode::ExportHtml;
+        if (mode != TProgramMode::Editor) {
+            if (!chooseMode(mode))
+                return UsageError("options '" + std::string(OptionName(request.Mode)) + "' and '" +
+                                  arg + "' cannot be used together");
+            continue;
+        }
+
+        if (arg == "-o" || arg == "--output") {
+            if (i + 1 == args.size())
+                return UsageError("option '" + arg + "' requires an argument");
+            request.Output = args[++i];
+            request.HasOutput = true;
+            continue;
+        }
+        if (arg.compare(0, 9, "--output=") == 0 || arg.compare(0, 2, "-o") == 0) {
+            request.Output = arg.substr(arg[1] == 'o' ? 2 : 9);
+            request.HasOutput = true;
+            continue;
+        }
+
+        if (const TToolkitOption* option = FindToolkitOption(arg)) {
+            if (toolkitOption.empty())
+                toolkitOption = arg;
+            if (option->TakesValue && arg.find('=') == std::string::npos && i + 1 < args.size())
+                ++i;
+            continue;
+        }
+        return UsageError("unrecognized option '" + arg + "'");
+    }
+    return Finish(std::move(request), toolkitOption);
+}
+
+std::string HelpText() {
+    return "Usage: qor-editor [STORY]\n"
+           "  or:  qor-editor --check FILE...\n"
+           "  or:  qor-editor --sections FILE\n"
+           "  or:  qor-editor --export-html FILE [-o OUT.html]\n"
+           "Edit QOR story files. Without options the editor starts and opens STORY.\n"
+           "\n"
+           "      --check FILE...     check each story's header and the links of its\n"
+           "                          options; one line per finding:\n"
+           "                          FILE:LINE: error: MESSAGE or FILE:LINE: warning: MESSAGE\n"
+           "      --sections FILE     list the story's section markers with their lines\n"
+           "      --export-html FILE  write the story as a coloured HTML page, in the fonts\n"
+           "                          of the settings file QOREditor.ini in the working\n"
+           "                          directory\n"
+           "  -o, --output=OUT.html   write the page to OUT.html, not to standard output\n"
+           "  -h, --help              display this help and exit\n"
+           "      --version           output version information and exit\n"
+           "\n"
+           "Exit status:\n"
+           "  0  no errors\n"
+           "  1  a story has errors (--check), or its header cannot be read\n"
+           "  2  a file cannot be read or written, or the command line is wrong\n";
+}
+
+std::string VersionText() {
+    return "qor-editor " QOR_VERSION_TEXT "\n";
+}
+
+} // namespace qor

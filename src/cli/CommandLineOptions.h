@@ -1,0 +1,27 @@
+#pragma once
+// What the command line asks for. The program's own options select a mode that runs
+// without a window; the window toolkit's own options (-platform, -style, ...) and a
+// story to open start the editor as they always did.
+#include <string>
+#include <vector>
+
+namespace qor {
+
+enum class TProgramMode { Editor, Help, Version, Check, Sections, ExportHtml, UsageError };
+
+struct TCommandLineRequest {
+    TProgramMode Mode = TProgramMode::Editor;
+    std::vector<std::string> Files; // the mode's FILE arguments
+    bool HasOutput = false;         // -o given
+    std::string Output;
+    std::string Error; // for UsageError: the complaint, without program name
+};
+
+// `args` are the arguments after the program name. Options are taken in order: the
+// first of --help, --version and a usage error decides. "--" ends the options.
+TCommandLineRequest ParseCommandLine(const std::vector<std::string>& args);
+
+std::string HelpText();
+std::string VersionText();
+
+} // namespace qor

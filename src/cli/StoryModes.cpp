@@ -1,0 +1,120 @@
+#include "cli/StoryModes.h"
+
+#include "cli/ExportLooks.h"
+#include "core/Errors.h"
+#include "core/FileIO.h"
+#include "core/HtmlExport.h"
+#include "core/QOREditorRTF.h"
+#include "core/StoryCheck.h"
+#include "core/Windows1252Utf8.h"
+
+#include <algorithm>
+#include <optional>
+#include <ostream>
+
+namespace qor {
+
+namespace {
+
+// Story text reaches the terminal as UTF-8; file names are printed as given.
+void PrintFinding(std::ostream& out, const std::string& file, const TStoryFinding& finding) {
+    out << file << ':' << finding.Line << ": "
+        << (finding.Kind == TFindingKind::Error ? "error" : "warning") << ": "
+        << Windows1252ToUtf8(finding.Message) << '\n';
+}
+
+std::optional<std::string> ReadStory(const std::string& file, std::ostream& err) {
+    try {
+        return ReadFileBytes(file);
+    } catch (const EFileError& error) {
+        err << "qor-editor: " << error.what() << '\n';
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+    int status = ExitOk;
+    for (const std::string& file : files) {
+        const std::optional<std::string> bytes = ReadStory(file, err);
+        if (!bytes) {
+            status = ExitTrouble;
+            continue;
+        }
+        for (const TStoryFinding& finding : CheckStory(*bytes)) {
+            PrintFinding(out, file, finding);
+            if (finding.Kind == TFindingKind::Error)
+                status = std::max(status, ExitStoryErrors);
+        }
+    }
+    out.flush();
+    return status;
+}
+
+int RunSections(const std::string& file, std::ostream& out, std::ostream& err) {
+    const std::optional<std::string> bytes = ReadStory(file, err);
+    if (!bytes)
+        return ExitTrouble;
+    MemoryRichEdit edit;
+    TQOREditorRTF document(edit);
+    edit.SetText(*bytes);
+    for (const TMarkerPlace& marker : PlaceMarkers(LinesOf(edit), document.GetMarkers()))
+        out << marker.Line << ": " << Windows1252ToUtf8(marker.Name) << '\n';
+    out.flush();
+    return ExitOk;
+}
+
+int RunExportHtml(const std::string& file, const std::string& outputFile,
+                  const std::string& settingsFile, std::ostream& out, std::ostream& err) {
+    TStoryLooks looks;
+    try {
+        looks = ReadStoryLooks(settingsFile);
+    } catch (const std::runtime_error& error) { // EConvertError, or "Invalid Token!"
+        err << "qor-editor: " << settingsFile << ": " << error.what() << '\n';
+        return ExitTrouble;
+    }
+    const std::optional<std::string> bytes = ReadStory(file, err);
+    if (!bytes)
+        return ExitTrouble;
+
+    // The editor's control starts in this font, and the document takes its span
+    // fonts from it before the settings are loaded.
+    TFont startFont;
+    startFont.Name = "MS Sans Serif";
+    startFont.Size = 10;
+    startFont.Color = clBlack;
+    TLineTrackingEdit edit(startFont);
+    TQOREditorRTF document(edit);
+    ApplyStoryLooks(looks, document, edit);
+    edit.SetText(*bytes);
+    // The editor colours a story only after its header has been read.
+    if (const std::optional<TStoryFinding> headerError = ParseHeaderFinding(document, edit)) {
+        PrintFinding(err, file, *headerError);
+        return ExitStoryErrors;
+    }
+    document.Highlight();
+
+    THtmlStory story;
+    story.Text = edit.Text();
+    CollectFontRuns(edit, story.Fonts, story.Runs);
+    story.BaseFont = edit.BaseFont();
+    story.Background = edit.BackgroundColor();
+    story.Title = document.Title;
+    const std::string page = ExportHtml(story);
+
+    if (outputFile.empty()) {
+        out << page;
+        out.flush();
+        return out ? ExitOk : ExitTrouble;
+    }
+    try {
+        WriteFileAtomically(outputFile, page);
+    } catch (const EFileError& error) {
+        err << "qor-editor: " << error.what() << '\n';
+        return ExitTrouble;
+    }
+    return ExitOk;
+}
+
+} // namespace qor

@@ -1,0 +1,26 @@
+#pragma once
+// The command-line modes that work on story files. Each writes its result to `out`,
+// its complaints to `err`, and answers the program's exit status: 0 fine, 1 a
+// story error, 2 a file that cannot be read or written.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+constexpr int ExitOk = 0;
+constexpr int ExitStoryErrors = 1;
+constexpr int ExitTrouble = 2;
+
+// "FILE:LINE: error: MESSAGE" and "FILE:LINE: warning: MESSAGE" for each finding.
+int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
+
+// "LINE: NAME" for each marker of the story.
+int RunSections(const std::string& file, std::ostream& out, std::ostream& err);
+
+// The story as an HTML page, coloured with the looks of the settings file
+// `settingsFile`; written to `outputFile`, or to `out` when that is empty.
+int RunExportHtml(const std::string& file, const std::string& outputFile,
+                  const std::string& settingsFile, std::ostream& out, std::ostream& err);
+
+} // namespace qor

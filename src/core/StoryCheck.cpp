@@ -1,0 +1,188 @@
+// Story checks: the header through the document's own reader, the statements and
+// markers of the body by their written forms.
+#include "StoryCheck.h"
+
+#include "Errors.h"
+#include "QOREditorRTF.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace qor {
+
+namespace {
+
+constexpr std::string_view MarkerTag = "$$";
+constexpr std::string_view SelectKeyword = "\xA7SELECT";
+constexpr std::string_view OptionKeyword = "\xA7POS";
+constexpr std::string_view SelectEnd = "\xA7&";
+constexpr std::string_view TargetSeparator = " ?= ";
+
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The target without a trailing key suffix " #K".
+std::string_view WithoutKey(std::string_view target) {
+    const std::size_t n = target.size();
+    if (n >= 3 && target[n - 3] == ' ' && target[n - 2] == '#' && IsAsciiLetter(target[n - 1]))
+        return target.substr(0, n - 3);
+    return target;
+}
+
+bool IsCommandOrTerminator(std::string_view target) {
+    return target == "." || target == "%%CLOSE" || target == "%%END" ||
+           (StartsWith(target, "%%OPEN <") && EndsWith(target, ">"));
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// Finds broken links on one "§POS" line; `option` is the keyword's offset.
+void CheckOption(std::string_view line, std::size_t option, int lineNumber,
+                 const std::unordered_set<std::string_view>& markerNames,
+                 std::vector<TStoryFinding>& findings) {
+    const std::size_t separator = line.find(TargetSeparator, option + OptionKeyword.size());
+    if (separator == std::string_view::npos) {
+        findings.push_back(
+            {lineNumber, TFindingKind::Warning, "option without a target after ' ?= '"});
+        return;
+    }
+    const std::string_view target = line.substr(separator + TargetSeparator.size());
+    const std::string_view link = WithoutKey(target);
+    // A marker whose own name ends like a key suffix is still found by its full name.
+    if (IsCommandOrTerminator(link) || markerNames.count(link) || markerNames.count(target))
+        return;
+    findings.push_back({lineNumber, TFindingKind::Error, "link to missing marker " + Quoted(link)});
+}
+
+} // namespace
+
+std::vector<TMarkerPlace> PlaceMarkers(const std::vector<std::string>& lines,
+                                       const std::vector<std::string>& markers) {
+    std::vector<TMarkerPlace> places;
+    places.reserve(markers.size());
+    for (std::size_t i = 0; i < lines.size() && places.size() < markers.size(); ++i)
+        if (Contains(lines[i], MarkerTag))
+            places.push_back({static_cast<int>(i) + 1, markers[places.size()]});
+    return places;
+}
+
+std::vector<TStoryFinding> CheckStoryLines(const std::vector<std::string>& lines,
+                                           const std::vector<std::string>& markers) {
+    std::vector<TStoryFinding> findings;
+
+    const std::vector<TMarkerPlace> places = PlaceMarkers(lines, markers);
+    std::unordered_set<std::string_view> markerNames;
+    std::unordered_map<std::string_view, int> firstDefinition;
+    std::vector<TStoryFinding> duplicates;
+    for (const TMarkerPlace& place : places) {
+        markerNames.insert(place.Name);
+        const auto [first, isNew] = firstDefinition.emplace(place.Name, place.Line);
+        if (!isNew)
+            duplicates.push_back({place.Line, TFindingKind::Warning,
+                                  "marker " + Quoted(place.Name) +
+                                      " defined twice, first at line " +
+                                      std::to_string(first->second)});
+    }
+
+    int openSelect = 0; // line of a "§SELECT" still waiting for its "§&", 0 for none
+    auto reportOpenSelect = [&] {
+        if (openSelect > 0)
+            findings.push_back({openSelect, TFindingKind::Warning,
+                                std::string(SelectKeyword) + " without a closing " +
+                                    std::string(SelectEnd) + " line"});
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        const int lineNumber = static_cast<int>(i) + 1;
+
+        const std::size_t option = line.find(OptionKeyword);
+        if (option != std::string_view::npos)
+            CheckOption(line, option, lineNumber, markerNames, findings);
+
+        const std::size_t select = line.find(SelectKeyword);
+        if (select != std::string_view::npos) {
+            reportOpenSelect();
+            openSelect = lineNumber;
+        }
+        const std::size_t from = select == std::string_view::npos ? 0 : select;
+        if (line.find(SelectEnd, from) != std::string_view::npos)
+            openSelect = 0;
+    }
+    reportOpenSelect();
+
+    findings.insert(findings.end(), duplicates.begin(), duplicates.end());
+    std::stable_sort(
+        findings.begin(), findings.end(),
+        [](const TStoryFinding& a, const TStoryFinding& b) { return a.Line < b.Line; });
+    return findings;
+}
+
+std::string TLineTrackingEdit::Line(int index) const {
+    lastLineRead_ = index;
+    return MemoryRichEdit::Line(index);
+}
+
+std::vector<std::string> LinesOf(const TRichEditControl& edit) {
+    std::vector<std::string> lines;
+    const int count = edit.LineCount();
+    lines.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        lines.push_back(edit.Line(i));
+    return lines;
+}
+
+std::optional<TStoryFinding> ParseHeaderFinding(TQOREditorRTF& document, TLineTrackingEdit& edit) {
+    edit.ForgetLastLineRead();
+    auto finding = [&edit](const std::exception& error) {
+        const int lastLine = std::max(1, edit.LineCount());
+        const int line = std::clamp(edit.LastLineRead() + 1, 1, lastLine);
+        return TStoryFinding{line, TFindingKind::Error, error.what()};
+    };
+    // Exactly the errors the header reader raises; anything else is no story fault.
+    try {
+        document.ParseHeader();
+    } catch (const EQORFileError& error) {
+        return finding(error);
+    } catch (const EConvertError& error) {
+        return finding(error);
+    } catch (const EAccessViolation& error) {
+        return finding(error);
+    }
+    return std::nullopt;
+}
+
+std::vector<TStoryFinding> CheckStory(const std::string& bytes) {
+    TLineTrackingEdit edit;
+    TQOREditorRTF document(edit);
+    edit.SetText(bytes);
+    const std::optional<TStoryFinding> headerError = ParseHeaderFinding(document, edit);
+
+    const std::vector<std::string> lines = LinesOf(edit);
+    std::vector<TStoryFinding> findings = CheckStoryLines(lines, document.GetMarkers());
+    if (headerError) {
+        const auto at = std::find_if(findings.begin(), findings.end(), [&](const TStoryFinding& f) {
+            return f.Line >= headerError->Line;
+        });
+        findings.insert(at, *headerError);
+    }
+    return findings;
+}
+
+} // namespace qor

@@ -1,0 +1,77 @@
+#pragma once
+// Checking a story outside the editor: its header as the editor reads it, the links
+// of "§POS" options to the story's markers, markers defined twice and "§SELECT"
+// statements left without their closing "§&" line.
+#include "MemoryRichEdit.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+class TQOREditorRTF;
+
+enum class TFindingKind { Error, Warning };
+
+struct TStoryFinding {
+    int Line = 0; // 1-based
+    TFindingKind Kind = TFindingKind::Error;
+    std::string Message; // Windows-1252 bytes, like the story it quotes
+
+    friend bool operator==(const TStoryFinding& a, const TStoryFinding& b) {
+        return a.Line == b.Line && a.Kind == b.Kind && a.Message == b.Message;
+    }
+};
+
+// A marker and the 1-based line that defines it.
+struct TMarkerPlace {
+    int Line = 0;
+    std::string Name;
+};
+
+// Pairs the marker list with its lines: `markers` is what GetMarkers gives for
+// `lines`, one entry per line that holds "$$", in line order.
+std::vector<TMarkerPlace> PlaceMarkers(const std::vector<std::string>& lines,
+                                       const std::vector<std::string>& markers);
+
+// The findings of the story body over the story's lines (line i is line number
+// i + 1) and their marker list (as for PlaceMarkers), in line order:
+// - error "link to missing marker 'X'": a "§POS" option whose target after " ?= "
+//   (less a trailing " #" and key letter) is no marker, no script command
+//   ("%%OPEN <...>", "%%CLOSE", "%%END") and not the terminator ".";
+// - warning on a "§POS" line without " ?= ";
+// - warning on the second and every later definition of a marker name;
+// - warning on a "§SELECT" line that no "§&" line closes before the next "§SELECT"
+//   or the end of the text.
+std::vector<TStoryFinding> CheckStoryLines(const std::vector<std::string>& lines,
+                                           const std::vector<std::string>& markers);
+
+// A memory control that remembers the last line read through its line list, so an
+// error of the header reader can be placed on the line the reader stood at.
+class TLineTrackingEdit : public MemoryRichEdit {
+public:
+    using MemoryRichEdit::MemoryRichEdit;
+
+    std::string Line(int index) const override;
+    int LastLineRead() const { return lastLineRead_; }
+    void ForgetLastLineRead() { lastLineRead_ = -1; }
+
+private:
+    mutable int lastLineRead_ = -1;
+};
+
+// The story's lines as the control's line list gives them.
+std::vector<std::string> LinesOf(const TRichEditControl& edit);
+
+// `document`.ParseHeader() over `edit`, the document's control. A header error
+// comes back as an error finding with the error's own message, on the line being
+// read when it was raised (the last line when the reader ran past the end).
+std::optional<TStoryFinding> ParseHeaderFinding(TQOREditorRTF& document, TLineTrackingEdit& edit);
+
+// The whole check of a story file's bytes, read as the editor reads them (the
+// control's text replaced by the bytes, then the header parsed): the header error,
+// if any, and the findings of CheckStoryLines, in line order.
+std::vector<TStoryFinding> CheckStory(const std::string& bytes);
+
+} // namespace qor

@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""Runs qor-editor's command-line modes on the stories in tests/fixtures/cli and
+compares whole outputs and exit statuses. The program runs without any display, as
+it must for these modes.
+
+Usage: run_cli_tests.py QOR_EDITOR_BINARY FIXTURES_DIR
+"""
+import html.parser
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+BINARY = os.path.abspath(sys.argv[1])
+FIXTURES = os.path.abspath(sys.argv[2])
+FAILURES = []
+
+# No display of any kind: a mode that reached for a window would fail here.
+ENV = {k: v for k, v in os.environ.items()
+       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+
+
+def run(args, cwd=FIXTURES):
+    done = subprocess.run([BINARY] + args, cwd=cwd, env=ENV, capture_output=True, timeout=60)
+    return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+
+
+def expect(name, actual, expected):
+    if actual != expected:
+        FAILURES.append(f"{name}:\n  expected {expected!r}\n  actual   {actual!r}")
+
+
+TRY_HELP = "Try 'qor-editor --help' for more information.\n"
+
+# (name, arguments, exit status, standard output, standard error or None for "any")
+CASES = [
+    ("check good story", ["--check", "good.qor"], 0, "", ""),
+    ("check broken links", ["--check", "broken-link.qor"], 1,
+     "broken-link.qor:23: error: link to missing marker 'Cave'\n"
+     "broken-link.qor:25: error: link to missing marker 'Cliffs'\n", ""),
+    ("check duplicate marker", ["--check", "duplicate-marker.qor"], 0,
+     "duplicate-marker.qor:23: warning: marker 'Forest' defined twice, first at line 21\n", ""),
+    ("check unclosed select", ["--check", "unclosed-select.qor"], 0,
+     "unclosed-select.qor:22: warning: \u00a7SELECT without a closing \u00a7& line\n"
+     "unclosed-select.qor:27: warning: \u00a7SELECT without a closing \u00a7& line\n", ""),
+    ("check bad header", ["--check", "bad-header.qor"], 1,
+     "bad-header.qor:4: error: Fields in Data-Header invalid!\n"
+     "bad-header.qor:23: error: link to missing marker 'Nowhere'\n", ""),
+    ("check no story", ["--check", "not-a-story.qor"], 1,
+     "not-a-story.qor:1: error: Invalid File Type!\n", ""),
+    ("check several files", ["--check", "good.qor", "duplicate-marker.qor", "not-a-story.qor"], 1,
+     "duplicate-marker.qor:23: warning: marker 'Forest' defined twice, first at line 21\n"
+     "not-a-story.qor:1: error: Invalid File Type!\n", ""),
+    ("check unreadable file wins", ["--check", "missing.qor", "broken-link.qor"], 2,
+     "broken-link.qor:23: error: link to missing marker 'Cave'\n"
+     "broken-link.qor:25: error: link to missing marker 'Cliffs'\n", None),
+    ("check after end of options", ["--check", "--", "good.qor"], 0, "", ""),
+    ("sections", ["--sections", "good.qor"], 0, "21: Forest\n31: H\u00f6hle\n", ""),
+    ("sections of a story with a bad header", ["--sections", "bad-header.qor"], 0,
+     "21: Start\n", ""),
+    ("sections of a missing file", ["--sections", "missing.qor"], 2, "", None),
+    ("version", ["--version"], 0, "qor-editor 1.0\n", ""),
+    ("help wins over what follows", ["--help", "--frobnicate"], 0, None, ""),
+    ("unknown option", ["--frobnicate", "good.qor"], 2, "",
+     "qor-editor: unrecognized option '--frobnicate'\n" + TRY_HELP),
+    ("unknown short option", ["-x"], 2, "", "qor-editor: unrecognized option '-x'\n" + TRY_HELP),
+    ("check without files", ["--check"], 2, "",
+     "qor-editor: option '--check' needs a FILE\n" + TRY_HELP),
+    ("sections of two files", ["--sections", "good.qor", "bad-header.qor"], 2, "",
+     "qor-editor: option '--sections' takes one FILE, not 2\n" + TRY_HELP),
+    ("two modes", ["--check", "good.qor", "--sections"], 2, "",
+     "qor-editor: options '--check' and '--sections' cannot be used together\n" + TRY_HELP),
+    ("output without export", ["--check", "good.qor", "-o", "x.html"], 2, "",
+     "qor-editor: option '-o' needs '--export-html'\n" + TRY_HELP),
+    ("output without a name", ["--export-html", "good.qor", "-o"], 2, "",
+     "qor-editor: option '-o' requires an argument\n" + TRY_HELP),
+    ("toolkit option in a mode", ["--check", "good.qor", "-platform", "offscreen"], 2, "",
+     "qor-editor: unrecognized option '-platform'\n" + TRY_HELP),
+    ("export of no story", ["--export-html", "not-a-story.qor"], 1, "",
+     "not-a-story.qor:1: error: Invalid File Type!\n"),
+]
+
+
+def run_cases():
+    for name, args, status, out, err in CASES:
+        code, stdout, stderr = run(args)
+        expect(name + ": exit status", code, status)
+        if out is not None:
+            expect(name + ": standard output", stdout, out)
+        if err is not None:
+            expect(name + ": standard error", stderr, err)
+        elif "missing.qor" not in stderr or not stderr.startswith("qor-editor: "):
+            FAILURES.append(f"{name}: standard error should name the file: {stderr!r}")
+
+    code, stdout, _ = run(["--help"])
+    expect("help: exit status", code, 0)
+    for option in ("--check FILE...", "--sections FILE", "--export-html FILE", "-o", "--version"):
+        if option not in stdout:
+            FAILURES.append(f"help: {option!r} missing from {stdout!r}")
+    expect("help: first line", stdout.splitlines()[0], "Usage: qor-editor [STORY]")
+
+
+# --- The HTML export, read back the way a browser reads it ---
+
+class PageReader(html.parser.HTMLParser):
+    """Collects the title, the style sheet and each character of the <pre> with the
+    class of the span it stands in ("pre" outside any span)."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.title, self.style, self.chars = "", "", []
+        self.stack, self.inside = [], None
+
+    def handle_starttag(self, tag, attrs):
+        if tag in ("title", "style"):
+            self.inside = tag
+        elif tag == "pre":
+            self.stack = ["pre"]
+        elif tag == "span":
+            self.stack.append("." + dict(attrs)["class"])
+        else:
+            self.inside = None
+
+    def handle_endtag(self, tag):
+        if tag == "span":
+            self.stack.pop()
+        elif tag == "pre":
+            self.stack = []
+        self.inside = None
+
+    def handle_data(self, data):
+        if self.inside == "title":
+            self.title += data
+        elif self.inside == "style":
+            self.style += data
+        elif self.stack:
+            self.chars += [(c, self.stack[-1]) for c in data]
+
+
+RULE = re.compile(r'([a-z0-9.]+)\{((?:"(?:[^"\\]|\\.)*"|[^}"])*)\}')
+DECLARATION = re.compile(r'([a-z-]+):((?:"(?:[^"\\]|\\.)*"|[^;])*)')
+
+
+def font_of(declarations):
+    d = dict(DECLARATION.findall(declarations))
+    decoration = d["text-decoration"]
+    return (d["font-family"].strip('"'), d["font-size"], d["font-weight"] == "bold",
+            d["font-style"] == "italic", "underline" in decoration, "line-through" in decoration,
+            d["color"])
+
+
+def read_page(page, name):
+    reader = PageReader()
+    reader.feed(page)
+    rules = dict(RULE.findall(reader.style))
+    chars = reader.chars
+    # HTML drops the line break right after <pre>; this parser keeps it.
+    if not chars or chars[0][0] != "\n":
+        FAILURES.append(f"{name}: no line break after <pre>")
+    text = "".join(c for c, _ in chars[1:])
+    fonts = [font_of(rules[selector]) for _, selector in chars[1:]]
+    return reader.title, rules, text, fonts
+
+
+def font_at(name, text, fonts, needle, expected, nth=0):
+    at = -1
+    for _ in range(nth + 1):
+        at = text.find(needle, at + 1)
+    if at < 0:
+        FAILURES.append(f"{name}: {needle!r} not in the page")
+        return
+    for i in range(at, at + len(needle)):
+        if fonts[i] != expected:
+            FAILURES.append(f"{name}: {text[i]!r} of {needle!r} shows {fonts[i]}, not {expected}")
+            return
+
+
+def story_text(story):
+    with open(os.path.join(FIXTURES, story), "rb") as f:
+        return f.read().decode("cp1252").replace("\r\n", "\n")
+
+
+def check_export(name, folder, looks, background):
+    code, page, err = run(["--export-html", os.path.join(FIXTURES, "good.qor")], cwd=folder)
+    expect(name + ": exit status", code, 0)
+    expect(name + ": standard error", err, "")
+    title, rules, text, fonts = read_page(page, name)
+    expect(name + ": title", title, "The H\u00f6hle & Co")
+    expect(name + ": text", text, story_text("good.qor"))
+    expect(name + ": background", "background:" + background in rules["body"], True)
+    speech = ("MS Sans Serif", "10pt", False, False, False, False, "#ffff00")
+    comment = ("MS Sans Serif", "10pt", False, True, False, False, "#0000ff")
+    user_font = ("Times New Roman", "14pt", True, False, False, False, "#ff00ff")
+    for needle, font, nth in [
+            ("QOR 4,0", looks["plain"], 0), ("<DATA>", looks["keyword"], 0),
+            ("Fixture Author", looks["plain"], 0), ("$$Forest", looks["marker"], 0),
+            ("// Trees everywhere.", looks["remark"], 0), ('"Where now?"', speech, 0),
+            (" you ask. ", looks["plain"], 0), ("(Nobody answers.)", comment, 0),
+            ("\u00a7SELECT", looks["keyword"], 0), (" What will you do?", looks["plain"], 0),
+            ("?=", looks["keyword"], 0), ("$$H\u00f6hle", looks["marker"], 0),
+            ("1the voice", user_font, 0), ("\u00a7%", looks["keyword"], 0),
+            ("of the cave.", looks["plain"], 0), ("<END>", looks["keyword"], 0)]:
+        font_at(name, text, fonts, needle, font, nth)
+    return page
+
+
+def run_export_cases():
+    with tempfile.TemporaryDirectory() as folder:
+        shutil.copy(os.path.join(FIXTURES, "settings", "QOREditor.ini"), folder)
+        looks = {
+            "plain": ("Georgia", "13pt", False, False, False, False, "#d0e0f0"),
+            "keyword": ("Verdana", "11pt", True, False, True, False, "#0080ff"),
+            "remark": ("Times", "9pt", False, True, False, False, "#808080"),
+            "marker": ("Impact", "14pt", True, False, False, False, "#ff0000"),
+        }
+        page = check_export("export with settings", folder, looks, "#102040")
+
+        code, _, err = run(["--export-html", os.path.join(FIXTURES, "good.qor"), "-o", "out.html"],
+                           cwd=folder)
+        expect("export to a file: exit status", code, 0)
+        expect("export to a file: standard error", err, "")
+        with open(os.path.join(folder, "out.html"), encoding="utf-8") as f:
+            expect("export to a file: same page as on standard output", f.read(), page)
+
+        code, _, err = run(["--export-html", os.path.join(FIXTURES, "good.qor"),
+                            "--output=" + os.path.join(folder, "no", "such", "dir.html")],
+                           cwd=folder)
+        expect("export to an unwritable place: exit status", code, 2)
+        expect("export to an unwritable place: complaint", err.startswith("qor-editor: "), True)
+
+        with open(os.path.join(folder, "QOREditor.ini"), "w") as f:
+            f.write("[Keyword Font]\r\nSize=big\r\n")
+        code, out, err = run(["--export-html", os.path.join(FIXTURES, "good.qor")], cwd=folder)
+        expect("export with a bad setting: exit status", code, 2)
+        expect("export with a bad setting: nothing written", out, "")
+        expect("export with a bad setting: names the file",
+               err.startswith("qor-editor: QOREditor.ini: ") and "big" in err, True)
+
+    # Without a settings file: what the editor writes and reads on its first start.
+    with tempfile.TemporaryDirectory() as folder:
+        looks = {
+            "plain": ("Arial", "12pt", False, False, False, False, "#00ff00"),
+            "keyword": ("Arial", "12pt", True, False, False, False, "#0000ff"),
+            "remark": ("Arial", "12pt", False, True, False, False, "#c0c0c0"),
+            "marker": ("Arial", "12pt", False, False, False, False, "#ff0000"),
+        }
+        check_export("export without settings", folder, looks, "#000000")
+        expect("export without settings: no settings file made", os.listdir(folder), [])
+
+
+run_cases()
+run_export_cases()
+if FAILURES:
+    print("\n".join(FAILURES))
+    sys.exit(1)
+print(f"{len(CASES)} command lines and the HTML export: all as expected")

@@ -1,0 +1,255 @@
+#include "core/Errors.h"
+#include "core/FontDescriptor.h"
+#include "core/MemoryRichEdit.h"
+#include "core/QOREditorRTF.h"
+#include "core/StoryCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qor {
+
+// Failures show findings as the command line prints them.
+static void PrintTo(const TStoryFinding& f, std::ostream* os) {
+    *os << f.Line << (f.Kind == TFindingKind::Error ? ": error: " : ": warning: ") << f.Message;
+}
+
+namespace {
+
+// Texts are written here in UTF-8 for reading; stories hold the section sign as the
+// single byte 0xA7.
+std::string Ansi(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8.compare(i, 2, "\xC2\xA7") == 0) {
+            out += '\xA7';
+            ++i;
+        } else {
+            out += utf8[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> AnsiLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines)
+        out.push_back(Ansi(line));
+    return out;
+}
+
+// The markers exactly as the document lists them for these lines.
+std::vector<std::string> MarkersOf(const std::vector<std::string>& lines) {
+    MemoryRichEdit edit;
+    TQOREditorRTF document(edit);
+    for (const std::string& line : lines)
+        edit.InsertLine(edit.LineCount(), line);
+    return document.GetMarkers();
+}
+
+TStoryFinding Error(int line, std::string_view message) {
+    return {line, TFindingKind::Error, Ansi(message)};
+}
+TStoryFinding Warning(int line, std::string_view message) {
+    return {line, TFindingKind::Warning, Ansi(message)};
+}
+
+struct LinesCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<TStoryFinding> expected;
+};
+
+class CheckStoryLinesTest : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(CheckStoryLinesTest, FindsWhatIsBroken) {
+    const std::vector<std::string> lines = AnsiLines(GetParam().lines);
+    EXPECT_EQ(CheckStoryLines(lines, MarkersOf(lines)), GetParam().expected);
+}
+
+const std::string MissingSelectEnd = "§SELECT without a closing §& line";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckStoryLinesTest,
+    ::testing::Values(
+        LinesCase{"EveryTargetKindResolves",
+                  {"$$Forest", "$$Cave", "§SELECT What will you do?", "§POS Go north ?= Cave #N",
+                   "§POS Read ?= %%OPEN <C:\\Stories\\letter.qor> #L", "§POS Close ?= %%CLOSE",
+                   "§POS Quit ?= %%END #Q", "§POS Back ?= . #B", "§POS  ?= Forest", "§&"},
+                  {}},
+        LinesCase{"MissingMarkersNamedWithoutTheirKey",
+                  {"$$Forest", "§SELECT Where?", "§POS North ?= Cave #N", "§POS South ?= Forest",
+                   "§POS Up ?= forest", "§&"},
+                  {Error(3, "link to missing marker 'Cave'"),
+                   Error(5, "link to missing marker 'forest'")}},
+        LinesCase{"MalformedCommandsAreNoCommands",
+                  {"§SELECT Go?", "§POS Open ?= %%OPEN <x.qor", "§POS Stop ?= %%STOP",
+                   "§POS Empty ?= ", "§&"},
+                  {Error(2, "link to missing marker '%%OPEN <x.qor'"),
+                   Error(3, "link to missing marker '%%STOP'"),
+                   Error(4, "link to missing marker ''")}},
+        LinesCase{"EmptyMarkerAndMarkerLookingLikeAKey",
+                  {"$$", "$$Room #B", "§SELECT Go?", "§POS Empty ?= ", "§POS Room ?= Room #B",
+                   "§POS Room key ?= Room #B #R", "§&"},
+                  {}},
+        // The marker list drops a line's first two characters wherever its "$$" is.
+        LinesCase{"MarkersAsTheMarkerListGivesThem",
+                  {" $$Intro", "text $$Hall", "§SELECT Go?", "§POS A ?= Intro", "§POS B ?= $Intro",
+                   "§POS C ?= xt $$Hall", "§&"},
+                  {Error(4, "link to missing marker 'Intro'")}},
+        LinesCase{"OptionWithoutTarget",
+                  {"§SELECT Go?", "§POS Nowhere", "§POS Also ?=", "§&"},
+                  {Warning(2, "option without a target after ' ?= '"),
+                   Warning(3, "option without a target after ' ?= '")}},
+        LinesCase{"MarkerDefinedThreeTimes",
+                  {"$$A", "$$B", "$$A", "text", "$$A"},
+                  {Warning(3, "marker 'A' defined twice, first at line 1"),
+                   Warning(5, "marker 'A' defined twice, first at line 1")}},
+        LinesCase{"SelectClosedOnItsOwnLineOrLater",
+                  {"§SELECT One?", "§POS A ?= .", "§&", "§SELECT Two? §&", "x§SELECT Three?",
+                   "§&rest of the line"},
+                  {}},
+        LinesCase{"SelectLeftOpen",
+                  {"§SELECT One?", "§POS A ?= .", "§SELECT Two?", "§&", "§& stray",
+                   "§SELECT Three?", "§POS B ?= ."},
+                  {Warning(1, MissingSelectEnd), Warning(6, MissingSelectEnd)}},
+        LinesCase{"FindingsInLineOrder",
+                  {"$$X", "§SELECT Go?", "§POS A ?= Y", "$$X"},
+                  {Warning(2, MissingSelectEnd), Error(3, "link to missing marker 'Y'"),
+                   Warning(4, "marker 'X' defined twice, first at line 1")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlaceMarkersTest, PairsEachMarkerWithItsLine) {
+    const std::vector<std::string> lines = {"QOR 4,0", "$$One", "text", "a $$b", "$$Three"};
+    const std::vector<TMarkerPlace> places = PlaceMarkers(lines, MarkersOf(lines));
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places[0].Line, 2);
+    EXPECT_EQ(places[0].Name, "One");
+    EXPECT_EQ(places[1].Line, 4);
+    EXPECT_EQ(places[1].Name, "$$b");
+    EXPECT_EQ(places[2].Line, 5);
+    EXPECT_EQ(places[2].Name, "Three");
+}
+
+// A complete header whose lines a case may replace.
+std::vector<std::string> HeaderLines() {
+    return {"QOR 4,0",
+            "<DATA>",
+            "Author",
+            "1,0",
+            "0",
+            "<FONT>",
+            "Arial/12//00ff00",
+            "Arial/20/B/ffff00",
+            "Arial/12//00ffff",
+            "Arial/12/B/0000ff",
+            "Arial/12//0000ff",
+            "Arial/12/I/ff0000",
+            "<UFONT>",
+            "Arial/14/B/ff00ff",
+            "<CONTROLS>",
+            "useFormatSpeech=1",
+            "useFormatComment=1",
+            "<TITLE>",
+            "Title",
+            "<BODY>"};
+}
+
+std::string Join(const std::vector<std::string>& lines, std::string_view lineBreak) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += Ansi(line) + std::string(lineBreak);
+    return text;
+}
+
+std::string MessageOf(void (*fail)()) {
+    try {
+        fail();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+struct HeaderCase {
+    const char* name;
+    std::vector<std::pair<int, std::string>> replaced; // 0-based line, new text
+    int lineCount;                                     // keep the first lines only; 0 all
+    int expectedLine;
+    std::string expectedMessage;
+};
+
+class CheckStoryHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
+
+// Each sample is also run with LF and CR line breaks, which the control splits alike.
+TEST_P(CheckStoryHeaderTest, PlacesTheHeaderErrorOnItsLine) {
+    std::vector<std::string> lines = HeaderLines();
+    for (const auto& [line, text] : GetParam().replaced)
+        lines[static_cast<std::size_t>(line)] = text;
+    if (GetParam().lineCount > 0)
+        lines.resize(static_cast<std::size_t>(GetParam().lineCount));
+    else
+        lines.insert(lines.end(), {"Body", "<END>"});
+    for (const std::string_view lineBreak : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(testing::Message() << "line break " << int(lineBreak.back()));
+        const std::vector<TStoryFinding> expected = {
+            {GetParam().expectedLine, TFindingKind::Error, GetParam().expectedMessage}};
+        EXPECT_EQ(CheckStory(Join(lines, lineBreak)), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckStoryHeaderTest,
+    ::testing::Values(
+        HeaderCase{"NoMagicWord", {{0, "XYZ 4,0"}}, 0, 1, "Invalid File Type!"},
+        HeaderCase{"NewerVersion",
+                   {{0, "QOR V4,5"}},
+                   0,
+                   1,
+                   "Version incompartible! QOR-File is newer than viewer!"},
+        HeaderCase{"BadFileVersion", {{3, "one"}}, 0, 4, "Fields in Data-Header invalid!"},
+        HeaderCase{"BadFileMode", {{4, "x"}}, 0, 5, "Fields in Data-Header invalid!"},
+        HeaderCase{"BadFontSize", {{9, "Arial/big/B/0000ff"}}, 0, 10, MessageOf([] {
+                       TFont font;
+                       DecodeFont(font, "Arial/big/B/0000ff");
+                   })},
+        HeaderCase{"CorruptCommentSwitch",
+                   {{16, "useFormatComment 1"}},
+                   0,
+                   17,
+                   "Control-Section >UseFormatComment< corrupted!"},
+        // The user-font block reads an empty line past the end: the last line is blamed.
+        HeaderCase{"UserFontsToTheEnd", {}, 14, 14, MessageOf([] {
+                       TFont font;
+                       DecodeFont(font, "");
+                   })}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CheckStoryTest, EmptyFileIsNoStory) {
+    EXPECT_EQ(CheckStory(""), (std::vector<TStoryFinding>{Error(1, "Invalid File Type!")}));
+}
+
+TEST(CheckStoryTest, HeaderErrorAndLinksReportedTogetherInLineOrder) {
+    std::vector<std::string> lines = HeaderLines();
+    lines[3] = "one";
+    lines.insert(lines.begin() + 1, "§POS Early ?= Gone");
+    lines.insert(lines.end(),
+                 {"$$Start", "§SELECT Go?", "§POS A ?= Start", "§POS B ?= End", "§&", "<END>"});
+    EXPECT_EQ(CheckStory(Join(lines, "\r\n")),
+              (std::vector<TStoryFinding>{Error(2, "link to missing marker 'Gone'"),
+                                          Error(5, "Fields in Data-Header invalid!"),
+                                          Error(25, "link to missing marker 'End'")}));
+}
+
+TEST(CheckStoryTest, GoodStoryHasNoFindings) {
+    std::vector<std::string> lines = HeaderLines();
+    lines.insert(lines.end(), {"$$Start", "\"Hello\" (quietly)", "§SELECT Go?",
+                               "§POS Again ?= Start #A", "§POS Stop ?= . #S", "§&", "<END>"});
+    EXPECT_TRUE(CheckStory(Join(lines, "\r\n")).empty());
+}
+
+} // namespace
+} // namespace qor
