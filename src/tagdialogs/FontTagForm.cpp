@@ -1,0 +1,186 @@
+#include "tagdialogs/FontTagForm.h"
+
+#include "core/QOREditorRTF.h"
+#include "shell/EditorGlobals.h"
+#include "shell/Forms.h"
+#include "shell/MainForm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap> // EditorGlobals.h owns a QPixmap
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qor {
+
+namespace {
+
+// What the font labels show before the first opening replaces it.
+TFont DefaultLabelFont(int size) {
+    TFont font;
+    font.Name = "MS Sans Serif";
+    font.Size = size;
+    font.Color = clWhite;
+    return font;
+}
+
+TFontLabel* CreateFontLabel(QWidget* parent, const char* name, const QString& caption,
+                            int size = 10) {
+    auto* label = new TFontLabel(caption, parent);
+    label->setObjectName(name);
+    label->SetFont(DefaultLabelFont(size));
+    return label;
+}
+
+QPushButton* CreateButton(QWidget* parent, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setAutoDefault(false);
+    button->setFixedSize(75, 25);
+    return button;
+}
+
+} // namespace
+
+TFontTagForm::TFontTagForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("FontTagForm");
+    setWindowTitle("Font-Tag Editor");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    QFont formFont("MS Sans Serif");
+    formFont.setPixelSize(13);
+    setFont(formFont);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    colours.setColor(QPalette::WindowText, Qt::white);
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    Label1 = new QLabel("Click on any Label below to change the corresponing Font", this);
+    Label2 = new QLabel("Ricght-Click on any Label for a finer font-color change", this);
+    PlainLabel = CreateFontLabel(this, "PlainLabel", "Plain Font");
+    CommentLabel = CreateFontLabel(this, "CommentLabel", "(Comment Font)");
+    SpeechLabel = CreateFontLabel(this, "SpeechLabel", "\"Speech Font\"");
+    RemarkLabel = CreateFontLabel(this, "RemarkLabel", "//Remark Font");
+    TitleLabel = CreateFontLabel(this, "TitleLabel", "TITLE Font", 14);
+    ControlHeadLabel =
+        CreateFontLabel(this, "ControlHeadLabel", QString::fromUtf8("§SELECT ControlHead Font"));
+    ControlLabel = CreateFontLabel(this, "ControlLabel", QString::fromUtf8("§POS Control Font"));
+    KeywordLabel =
+        CreateFontLabel(this, "KeywordLabel", QString::fromUtf8("§KEYWORD Keyword Font"));
+    Button1 = CreateButton(this, "OK");
+    Button2 = CreateButton(this, "Cancel");
+    FontDialog1 = new TFontDialog(this);
+    ColorDialog1 = new TColorDialog(this);
+
+    auto* pairs = new QGridLayout;
+    pairs->setHorizontalSpacing(24);
+    pairs->addWidget(PlainLabel, 0, 0);
+    pairs->addWidget(CommentLabel, 0, 1);
+    pairs->addWidget(SpeechLabel, 1, 0);
+    pairs->addWidget(RemarkLabel, 1, 1);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(Button1);
+    buttonRow->addWidget(Button2);
+    auto* form = new QVBoxLayout(this);
+    form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
+    form->addWidget(Label1);
+    form->addWidget(Label2);
+    form->addSpacing(8);
+    form->addLayout(pairs);
+    form->addWidget(TitleLabel);
+    form->addWidget(ControlHeadLabel);
+    form->addWidget(ControlLabel);
+    form->addWidget(KeywordLabel);
+    form->addSpacing(8);
+    form->addLayout(buttonRow);
+
+    connect(PlainLabel, &TFontLabel::MouseUp, this, &TFontTagForm::PlainLabelMouseUp);
+    connect(SpeechLabel, &TFontLabel::MouseUp, this, &TFontTagForm::SpeechLabelMouseUp);
+    connect(CommentLabel, &TFontLabel::MouseUp, this, &TFontTagForm::CommentLabelMouseUp);
+    connect(RemarkLabel, &TFontLabel::MouseUp, this, &TFontTagForm::RemarkLabelMouseUp);
+    connect(TitleLabel, &TFontLabel::MouseUp, this, &TFontTagForm::TitleLabelMouseUp);
+    connect(ControlHeadLabel, &TFontLabel::MouseUp, this, &TFontTagForm::ControlHeadLabelMouseUp);
+    connect(ControlLabel, &TFontLabel::MouseUp, this, &TFontTagForm::ControlLabelMouseUp);
+    connect(KeywordLabel, &TFontLabel::MouseUp, this, &TFontTagForm::KeywordLabelMouseUp);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFontTagForm::ChooseLabelFont(TFontLabel* label) {
+    FontDialog1->Font = label->Font();
+    if (FontDialog1->Execute())
+        label->SetFont(FontDialog1->Font);
+}
+
+void TFontTagForm::ChooseLabelColor(TFontLabel* label) {
+    ColorDialog1->Color = label->Font().Color;
+    if (!ColorDialog1->Execute())
+        return;
+    TFont font = label->Font();
+    font.Color = ColorDialog1->Color;
+    label->SetFont(font);
+}
+
+void TFontTagForm::LabelMouseUp(TFontLabel* label, Qt::MouseButton button) {
+    if (button == Qt::LeftButton)
+        ChooseLabelFont(label);
+    else if (button == Qt::RightButton)
+        ChooseLabelColor(label);
+}
+
+void TFontTagForm::PlainLabelMouseUp(Qt::MouseButton button) {
+    LabelMouseUp(PlainLabel, button);
+}
+void TFontTagForm::SpeechLabelMouseUp(Qt::MouseButton button) {
+    LabelMouseUp(SpeechLabel, button);
+}
+void TFontTagForm::CommentLabelMouseUp(Qt::MouseButton button) {
+    LabelMouseUp(CommentLabel, button);
+}
+void TFontTagForm::RemarkLabelMouseUp(Qt::MouseButton button) {
+    LabelMouseUp(RemarkLabel, button);
+}
+void TFontTagForm::TitleLabelMouseUp(Qt::MouseButton button) {
+    LabelMouseUp(TitleLabel, button);
+}
+void TFontTagForm::ControlHeadLabelMouseUp(Qt::MouseButton button) {
+    LabelMouseUp(ControlHeadLabel, button);
+}
+void TFontTagForm::ControlLabelMouseUp(Qt::MouseButton button) {
+    LabelMouseUp(ControlLabel, button);
+}
+void TFontTagForm::KeywordLabelMouseUp(Qt::MouseButton button) {
+    LabelMouseUp(KeywordLabel, button);
+}
+
+void TMainForm::FontTag1Click() {
+    TFontTagForm& form = *FontTagForm;
+    form.PlainLabel->SetFont(EditorRTF->PlainFont);
+    form.SpeechLabel->SetFont(EditorRTF->SpeechFont);
+    form.CommentLabel->SetFont(EditorRTF->CommentFont);
+    form.TitleLabel->SetFont(EditorRTF->TitleFont);
+    form.ControlLabel->SetFont(EditorRTF->ControlFont);
+    form.ControlHeadLabel->SetFont(EditorRTF->ControlHeadFont);
+    form.RemarkLabel->SetFont(EditorRTF->RemarkSpan.Font);
+    form.KeywordLabel->SetFont(EditorRTF->KeywordFont);
+    if (form.exec() != QDialog::Accepted)
+        return;
+
+    EditorRTF->PlainFont = form.PlainLabel->Font();
+    EditorRTF->SpeechFont = form.SpeechLabel->Font();
+    EditorRTF->CommentFont = form.CommentLabel->Font();
+    EditorRTF->TitleFont = form.TitleLabel->Font();
+    EditorRTF->ControlFont = form.ControlLabel->Font();
+    EditorRTF->ControlHeadFont = form.ControlHeadLabel->Font();
+    EditorRTF->RemarkSpan.Font = form.RemarkLabel->Font();
+    EditorRTF->KeywordFont = form.KeywordLabel->Font();
+    // The document is bound to RTFEdit: its control is RTFEdit itself.
+    EditorRTF->RichEdit.SetBaseFont(EditorRTF->PlainFont);
+    EditorRTF->WriteHeader();
+    FileModified = true;
+    EditorRTF->Highlight();
+}
+
+} // namespace qor

@@ -1,0 +1,223 @@
+#include "tagdialogs/UserFontTagForm.h"
+
+#include "core/NumberText.h"
+#include "core/QOREditorRTF.h"
+#include "shell/EditorGlobals.h"
+#include "shell/Forms.h"
+#include "shell/MainForm.h"
+#include "shell/Windows1252.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap> // EditorGlobals.h owns a QPixmap
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace qor {
+
+namespace {
+
+QPushButton* CreateButton(QWidget* parent, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setAutoDefault(false);
+    button->setFixedSize(75, 25);
+    return button;
+}
+
+void CopyFonts(const TArrayList<TFont>& from, TArrayList<TFont>& to) {
+    for (int i = 0; i < from.Count(); ++i)
+        to.Add(std::make_unique<TFont>(*from.Get(i)));
+}
+
+} // namespace
+
+TUserFontTagForm::TUserFontTagForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("UserFontTagForm");
+    setWindowTitle("UserFonts-Tag Editor");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    QFont formFont("MS Sans Serif");
+    formFont.setPixelSize(13);
+    setFont(formFont);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    colours.setColor(QPalette::WindowText, Qt::white);
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    Label1 = new QLabel("Defined Fonts (Showing [ID#],[Name],[Color])", this);
+    ListBox1 = new QListWidget(this);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setFixedSize(250, 150);
+    QPalette listColours = ListBox1->palette();
+    listColours.setColor(QPalette::Base, Qt::white);
+    listColours.setColor(QPalette::Text, Qt::black);
+    ListBox1->setPalette(listColours);
+    Button1 = CreateButton(this, "Add Font");
+    Button4 = CreateButton(this, "Edit Font");
+    Button2 = CreateButton(this, "Delete Font");
+    Button3 = CreateButton(this, "Clear All");
+    CheckBox1 = new QCheckBox("Also prompt fine-color-dialog when modifying Fonts", this);
+    CheckBox1->setChecked(true);
+    Label2 = new TFontLabel(QString::fromUtf8("TEST / test / 1234567890 / §$%&!?="), this);
+    Label2->setObjectName("Label2");
+    TFont sampleFont;
+    sampleFont.Name = "MS Sans Serif";
+    sampleFont.Size = 10;
+    sampleFont.Color = clWhite;
+    Label2->SetFont(sampleFont);
+    Button5 = CreateButton(this, "OK");
+    Button6 = CreateButton(this, "Cancel");
+    FontDialog1 = new TFontDialog(this);
+    FontDialog1->Font.Name = "MS Sans Serif";
+    FontDialog1->Font.Size = 8;
+    ColorDialog1 = new TColorDialog(this);
+    ColorDialog1->Color = clBlack;
+
+    auto* buttonColumn = new QVBoxLayout;
+    buttonColumn->addWidget(Button1);
+    buttonColumn->addWidget(Button4);
+    buttonColumn->addWidget(Button2);
+    buttonColumn->addSpacing(16);
+    buttonColumn->addWidget(Button3);
+    buttonColumn->addStretch();
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(ListBox1);
+    listRow->addLayout(buttonColumn);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(Button5);
+    buttonRow->addWidget(Button6);
+    auto* form = new QVBoxLayout(this);
+    form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
+    form->addWidget(Label1);
+    form->addLayout(listRow);
+    form->addWidget(CheckBox1);
+    form->addWidget(Label2);
+    form->addLayout(buttonRow);
+
+    connect(Button1, &QPushButton::clicked, this, &TUserFontTagForm::Button1Click);
+    connect(Button4, &QPushButton::clicked, this, &TUserFontTagForm::Button4Click);
+    connect(Button2, &QPushButton::clicked, this, &TUserFontTagForm::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TUserFontTagForm::Button3Click);
+    // The user's choice, by mouse or keys; the program's own selections block
+    // these signals.
+    connect(ListBox1, &QListWidget::currentRowChanged, this, &TUserFontTagForm::ListBox1Click);
+    connect(ListBox1, &QListWidget::itemClicked, this, &TUserFontTagForm::ListBox1Click);
+    connect(Button5, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button6, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TUserFontTagForm::EntryText(int index, const TFont& font) {
+    return QString("#%1 ").arg(index + 1) + FromWindows1252(font.Name) + " " +
+           QString::fromStdString(ColorToHex(font.Color, true));
+}
+
+int TUserFontTagForm::SelectedIndex() const {
+    const QListWidgetItem* item = ListBox1->currentItem();
+    return item && item->isSelected() ? ListBox1->currentRow() : -1;
+}
+
+void TUserFontTagForm::SelectEntry(int index) {
+    const QSignalBlocker quiet(ListBox1);
+    if (index >= 0 && index < ListBox1->count())
+        ListBox1->setCurrentRow(index);
+    else
+        ListBox1->setCurrentRow(-1);
+}
+
+void TUserFontTagForm::RefreshFontList() {
+    const int remembered = SelectedIndex();
+    {
+        const QSignalBlocker quiet(ListBox1);
+        ListBox1->clear();
+    }
+    if (FontList.IsEmpty())
+        return;
+    for (int i = 0; i < FontList.Count(); ++i) {
+        const QSignalBlocker quiet(ListBox1);
+        ListBox1->addItem(EntryText(i, *FontList.Get(i)));
+    }
+    SelectEntry(remembered < ListBox1->count() ? remembered : -1);
+}
+
+bool TUserFontTagForm::ObtainFont(TFont& font) {
+    // Neither dialog is preset: each opens with its own last choice.
+    if (!FontDialog1->Execute())
+        return false;
+    TFont obtained = FontDialog1->Font;
+    if (CheckBox1->isChecked()) {
+        if (!ColorDialog1->Execute())
+            return false;
+        obtained.Color = ColorDialog1->Color;
+    }
+    font = obtained;
+    return true;
+}
+
+void TUserFontTagForm::Button1Click() {
+    TFont font;
+    if (!ObtainFont(font))
+        return;
+    FontList.Add(std::make_unique<TFont>(font));
+    RefreshFontList();
+}
+
+void TUserFontTagForm::Button4Click() {
+    const int index = SelectedIndex();
+    if (index < 0)
+        return;
+    TFont font;
+    if (!ObtainFont(font))
+        return;
+    if (TFont* entry = FontList.Get(index))
+        *entry = font;
+    RefreshFontList();
+}
+
+void TUserFontTagForm::Button2Click() {
+    const int index = SelectedIndex();
+    if (index < 0)
+        return;
+    FontList.Delete(index);
+    // The entries are not rebuilt yet: the one before the deleted entry, or the
+    // first one, is selected, and the rebuild keeps that where it still exists.
+    SelectEntry(index - 1);
+    if (SelectedIndex() < 0 && ListBox1->count() > 0)
+        SelectEntry(0);
+    RefreshFontList();
+}
+
+void TUserFontTagForm::Button3Click() {
+    FontList.Clear();
+    const QSignalBlocker quiet(ListBox1);
+    ListBox1->clear();
+}
+
+void TUserFontTagForm::ListBox1Click() {
+    const int index = SelectedIndex();
+    if (const TFont* font = FontList.Get(index))
+        Label2->SetFont(*font);
+}
+
+void TMainForm::UserFontTag1Click() {
+    TUserFontTagForm& form = *UserFontTagForm;
+    form.FontList.Clear();
+    CopyFonts(EditorRTF->UserFonts, form.FontList);
+    form.RefreshFontList();
+    if (form.exec() != QDialog::Accepted)
+        return;
+
+    EditorRTF->UserFonts.Clear();
+    CopyFonts(form.FontList, EditorRTF->UserFonts);
+    EditorRTF->WriteHeader();
+    EditorRTF->Highlight();
+    FileModified = true;
+}
+
+} // namespace qor

@@ -1,0 +1,64 @@
+#pragma once
+// The main window with a new story and one body line, for the header commands of
+// the Config menu, and the text the story's own header writer would make.
+#include "../shell/MainWindowFixture.h"
+#include "FontDialogAnswers.h"
+#include "core/MemoryRichEdit.h"
+
+#include <functional>
+#include <string>
+
+namespace qor::test {
+
+class HeaderCommandTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        EditorRTF->NewDocument();
+        edit_->InsertLine(edit_->LineCount() - 1, "Once upon a \"time\"");
+        ShowUncoloured();
+    }
+    void TearDown() override {
+        PlainTextMode = false;
+        UpdateMode = 0;
+        MainWindowTest::TearDown();
+    }
+
+    // The same text without colours, so that a later Highlight shows.
+    void ShowUncoloured() {
+        ShowText(std::string(edit_->Text()));
+        ASSERT_FALSE(IsColoured(BodyOffset()));
+    }
+    // "<BODY>" is a keyword: coloured exactly when Highlight ran.
+    std::size_t BodyOffset() const { return edit_->Text().find("<BODY>"); }
+
+    // The text as the header writer makes it from the header now in the editor
+    // after `change` of the fields.
+    std::string RewrittenText(const std::function<void(TQOREditorRTF&)>& change) const {
+        MemoryRichEdit control;
+        control.SetText(edit_->Text());
+        TQOREditorRTF story(control);
+        story.Version = EditorRTF->Version;
+        story.ParseHeader();
+        change(story);
+        story.WriteHeader();
+        return control.Text();
+    }
+
+    DialogAnswers answers_;
+};
+
+// Records the message of the error box and presses OK.
+inline DialogAnswers::Step ReadError(QString* caption, QString* message) {
+    return [=](QWidget* w) {
+        *caption = w->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            *message = box->text();
+            box->accept();
+        } else {
+            w->close();
+        }
+    };
+}
+
+} // namespace qor::test
