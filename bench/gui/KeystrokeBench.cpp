@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,10 +37,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(const std::function<void()>& work) {
+// Wall time and processor time of one piece of work, in milliseconds. Processor
+// time holds up better on a machine that others are using too.
+struct TTimes {
+    double Wall = 0;
+    double Cpu = 0;
+};
+
+double CpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+TTimes Measure(const std::function<void()>& work) {
+    const double cpu = CpuMilliseconds();
     const auto start = Clock::now();
     work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+            CpuMilliseconds() - cpu};
 }
 
 double Median(std::vector<double> times) {
@@ -49,21 +65,37 @@ double Median(std::vector<double> times) {
 
 // Median times of each piece of work over `rounds`, the pieces taking turns so
 // that all of them meet the same conditions. `between` runs untimed after each.
-std::vector<double> InterleavedMedians(int rounds, const std::vector<std::function<void()>>& works,
+std::vector<TTimes> InterleavedMedians(int rounds, const std::vector<std::function<void()>>& works,
                                        const std::function<void()>& between = {}) {
-    std::vector<std::vector<double>> times(works.size());
+    std::vector<std::vector<double>> wall(works.size());
+    std::vector<std::vector<double>> cpu(works.size());
     for (int round = -1; round < rounds; ++round) // round -1 warms up
         for (std::size_t w = 0; w < works.size(); ++w) {
-            const double ms = Milliseconds(works[w]);
-            if (round >= 0)
-                times[w].push_back(ms);
+            const TTimes t = Measure(works[w]);
+            if (round >= 0) {
+                wall[w].push_back(t.Wall);
+                cpu[w].push_back(t.Cpu);
+            }
             if (between)
                 between();
         }
-    std::vector<double> medians;
-    for (auto& t : times)
-        medians.push_back(Median(t));
+    std::vector<TTimes> medians;
+    for (std::size_t w = 0; w < works.size(); ++w)
+        medians.push_back({Median(wall[w]), Median(cpu[w])});
     return medians;
+}
+
+// One line of figures: wall and processor time, and how many times `measured`
+// takes as long as this.
+void Report(const char* what, const TTimes& t, const TTimes* measured = nullptr, double goal = 0) {
+    std::printf("  %-44s %9.3f ms %9.3f ms", what, t.Wall, t.Cpu);
+    if (measured) {
+        const double wallRatio = measured->Wall / t.Wall;
+        const double cpuRatio = measured->Cpu / t.Cpu;
+        std::printf("   %5.2f x %5.2f x  (goal %.0f x: %s)", wallRatio, cpuRatio, goal,
+                    cpuRatio <= goal ? "met" : "MISSED");
+    }
+    std::printf("\n");
 }
 
 void Show(QWidget& widget) {
@@ -105,10 +137,6 @@ std::string WriteStory(const QTemporaryDir& folder, std::size_t lines) {
     return QFile::encodeName(path).toStdString();
 }
 
-const char* Verdict(double ratio, double goal) {
-    return ratio <= goal ? "met" : "MISSED";
-}
-
 void MeasureKeystroke(const QTemporaryDir& folder, std::size_t lines, double goal) {
     const std::string path = WriteStory(folder, lines);
 
@@ -133,7 +161,7 @@ void MeasureKeystroke(const QTemporaryDir& folder, std::size_t lines, double goa
         Key(target, Qt::Key_X, "x");
         Settle(target);
     };
-    const std::vector<double> ms = InterleavedMedians(
+    const std::vector<TTimes> ms = InterleavedMedians(
         31,
         {
             [&] {
@@ -154,12 +182,10 @@ void MeasureKeystroke(const QTemporaryDir& folder, std::size_t lines, double goa
                 }
         });
 
-    std::printf("%6zu lines, %8zu bytes\n", lines, edit.Text().size());
-    std::printf("  keystroke + Highlight + repaint        %8.3f ms\n", ms[0]);
-    std::printf("  same keystroke, no colouring           %8.3f ms  ratio %5.2f (goal %.0fx: %s)\n",
-                ms[1], ms[0] / ms[1], goal, Verdict(ms[0] / ms[1], goal));
-    std::printf("  bare QPlainTextEdit keystroke          %8.3f ms  ratio %5.2f (goal %.0fx: %s)\n",
-                ms[2], ms[0] / ms[2], goal, Verdict(ms[0] / ms[2], goal));
+    std::printf("%6zu lines, %zu bytes, one keystroke:\n", lines, edit.Text().size());
+    Report("keystroke + Highlight + repaint", ms[0]);
+    Report("  against: same control, no colouring", ms[1], &ms[0], goal);
+    Report("  against: bare QPlainTextEdit", ms[2], &ms[0], goal);
 }
 
 void MeasureOpening(const QTemporaryDir& folder, std::size_t lines, double goal) {
@@ -175,7 +201,7 @@ void MeasureOpening(const QTemporaryDir& folder, std::size_t lines, double goal)
     QPlainTextEdit bare;
     Show(bare);
 
-    const std::vector<double> ms = InterleavedMedians(7, {
+    const std::vector<TTimes> ms = InterleavedMedians(7, {
                                                              [&] {
                                                                  document.LoadFromFile(path);
                                                                  Settle(edit);
@@ -185,11 +211,9 @@ void MeasureOpening(const QTemporaryDir& folder, std::size_t lines, double goal)
                                                                  Settle(bare);
                                                              },
                                                          });
-    std::printf("%6zu lines, opening the story\n", lines);
-    std::printf("  LoadFromFile + shown                   %8.3f ms\n", ms[0]);
-    std::printf(
-        "  setPlainText into a bare QPlainTextEdit %7.3f ms  ratio %5.2f (goal %.0fx: %s)\n", ms[1],
-        ms[0] / ms[1], goal, Verdict(ms[0] / ms[1], goal));
+    std::printf("%6zu lines, opening the story:\n", lines);
+    Report("LoadFromFile + shown", ms[0]);
+    Report("  against: setPlainText, bare QPlainTextEdit", ms[1], &ms[0], goal);
 }
 
 } // namespace
@@ -201,7 +225,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qor::InstallFontSubstitutes();
     std::printf("QOR story control on screen (offscreen, 696x480; medians of interleaved runs; "
-                "build type Release for figures worth reading)\n\n");
+                "build type Release for figures worth reading)\n");
+    std::printf("  %-44s %12s %12s   %s\n\n", "", "wall", "processor",
+                "coloured / this: wall, processor");
     // An argument picks one measurement (for a profiler): 20000, 80000 or open.
     const QString only = argc > 1 ? QString(argv[1]) : QString();
     const QTemporaryDir folder;

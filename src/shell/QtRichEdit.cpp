@@ -1,6 +1,7 @@
 #include "shell/QtRichEdit.h"
 
 #include "shell/FontConversion.h"
+#include "shell/StoryDocumentLayout.h"
 #include "shell/VirtualKeys.h"
 #include "shell/Windows1252.h"
 
@@ -56,6 +57,9 @@ QString ToInsertedLines(const std::string& bytes) {
 } // namespace
 
 TQtRichEdit::TQtRichEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    auto* const doc = new QTextDocument(this);
+    doc->setDocumentLayout(new TStoryDocumentLayout(doc));
+    setDocument(doc);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setWordWrapMode(QTextOption::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -349,24 +353,48 @@ const QTextCharFormat& TQtRichEdit::FormatOf(std::uint16_t index) {
 
 void TQtRichEdit::RefreshOffsets(const std::vector<TOffsetRange>& ranges) {
     QTextDocument* doc = document();
-    std::size_t done = 0; // blocks below this one are refreshed already
+    std::vector<std::pair<std::size_t, std::size_t>> stretches; // block numbers, inclusive
+    std::size_t blocks = 0;
     for (const TOffsetRange& range : ranges) {
-        const std::size_t first = std::max(done, mirror_.BlockOf(range.first));
+        std::size_t first = mirror_.BlockOf(range.first);
         const std::size_t last = mirror_.BlockOf(range.second - 1);
+        if (!stretches.empty() && first <= stretches.back().second)
+            first = stretches.back().second + 1;
         if (first > last)
             continue;
-        RefreshBlocks(doc->findBlockByNumber(static_cast<int>(first)),
-                      doc->findBlockByNumber(static_cast<int>(last)));
-        done = last + 1;
+        stretches.emplace_back(first, last);
+        blocks += last - first + 1;
     }
+    if (stretches.empty())
+        return;
+    const auto block = [doc](std::size_t number) {
+        return doc->findBlockByNumber(static_cast<int>(number));
+    };
+    // A few lines are laid out again at once, each on its own; after a larger
+    // recolour (a story just loaded, a quote typed that colours everything after
+    // it) the layouts of the whole stretch are dropped and only what comes into
+    // view is laid out.
+    constexpr std::size_t FewBlocks = 16;
+    if (blocks <= FewBlocks) {
+        for (const auto& [first, last] : stretches)
+            RefreshBlocks(block(first), block(last));
+        return;
+    }
+    for (const auto& [first, last] : stretches)
+        SetBlockFormats(block(first), block(last));
+    Relayout(block(stretches.front().first), block(stretches.back().second));
 }
 
 void TQtRichEdit::RefreshBlocks(const QTextBlock& first, const QTextBlock& last) {
     if (!first.isValid())
         return;
     SetBlockFormats(first, last);
-    // New formats mark their block as changed in the document; telling the
-    // layout now keeps that mark from widening the next edit the user makes.
+    Relayout(first, last);
+}
+
+void TQtRichEdit::Relayout(const QTextBlock& first, const QTextBlock& last) {
+    // Also flushes the change that new formats mark in the document, which would
+    // otherwise widen the next edit the user makes.
     formatting_ = true;
     document()->markContentsDirty(first.position(),
                                   last.position() + last.length() - first.position());

@@ -83,6 +83,8 @@ private:
     void RefreshBlocks(const QTextBlock& first, const QTextBlock& last);
     // Refreshes the blocks holding the given offsets of Text() (ranges in order).
     void RefreshOffsets(const std::vector<TOffsetRange>& ranges);
+    // Has Qt lay out the blocks [first, last] again.
+    void Relayout(const QTextBlock& first, const QTextBlock& last);
     const QTextCharFormat& FormatOf(std::uint16_t index);
 
     TTextMirror mirror_;

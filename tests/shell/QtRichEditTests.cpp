@@ -440,15 +440,29 @@ TEST_F(QtRichEditTest, FontRunsDrawOnlyWhatChanged) {
     edit->ApplyFontRuns({edit->BaseFont(), Red, Blue}, {{0, 10, 0}, {10, 20, 1}, {30, 5, 2}});
     EXPECT_EQ(blockUpdates.count() + updates.count(), 0) << "same runs again";
 
-    // One block changes: the others keep their layouts.
-    edit->ApplyFontRuns({edit->BaseFont(), Red, Blue},
-                        {{0, 10, 0}, {10, 20, 1}, {30, 5, 2}, {35, 165, 0}, {200, 3, 1}});
-    EXPECT_EQ(edit->FontAt(200), Red); // block 23: lines 0-9 take 8 bytes, the others 9
+    // One block changes colour: it alone is laid out and repainted (a change of
+    // height would move the lines below and repaint the view).
+    TFont green = edit->BaseFont();
+    green.Color = clLime;
+    edit->ApplyFontRuns({edit->BaseFont(), Red, Blue, green},
+                        {{0, 10, 0}, {10, 20, 1}, {30, 5, 2}, {35, 165, 0}, {200, 3, 3}});
+    EXPECT_EQ(edit->FontAt(200), green); // block 23: lines 0-9 take 8 bytes, the others 9
     EXPECT_EQ(edit->FontAt(203), edit->BaseFont());
-    EXPECT_TRUE(laidOut(0) && laidOut(22));
-    EXPECT_EQ(edit->document()->findBlockByNumber(23).layout()->formats().size(), 1);
+    EXPECT_EQ(updates.count(), 0);
+    ASSERT_EQ(blockUpdates.count(), 1);
+    EXPECT_EQ(blockUpdates.at(0).at(0).value<QTextBlock>().blockNumber(), 23);
+    EXPECT_TRUE(laidOut(22) && laidOut(23) && laidOut(24));
+
+    // Typing in the coloured line redoes that line alone as well.
+    blockUpdates.clear();
+    Caret(201);
+    QTest::keyClicks(edit.get(), "w");
+    EXPECT_EQ(edit->FontAt(201), green);
+    EXPECT_EQ(updates.count(), 0);
+    ASSERT_EQ(blockUpdates.count(), 1);
+    EXPECT_EQ(blockUpdates.at(0).at(0).value<QTextBlock>().blockNumber(), 23);
     ExpectLayoutsMatchShadow();
-    EXPECT_EQ(edit->document()->availableUndoSteps(), 0);
+    EXPECT_EQ(edit->document()->availableUndoSteps(), 1);
 }
 
 TEST_F(QtRichEditTest, BaseFontAndBackgroundReachTheWidget) {
