@@ -4,6 +4,7 @@
 #include "shell/EditorGlobals.h"
 #include "shell/Forms.h"
 #include "shell/MainForm.h"
+#include "shell/QtRichEdit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -176,8 +177,7 @@ void TMainForm::FontTag1Click() {
     EditorRTF->ControlHeadFont = form.ControlHeadLabel->Font();
     EditorRTF->RemarkSpan.Font = form.RemarkLabel->Font();
     EditorRTF->KeywordFont = form.KeywordLabel->Font();
-    // The document is bound to RTFEdit: its control is RTFEdit itself.
-    EditorRTF->RichEdit.SetBaseFont(EditorRTF->PlainFont);
+    RTFEdit->SetBaseFont(EditorRTF->PlainFont);
     EditorRTF->WriteHeader();
     FileModified = true;
     EditorRTF->Highlight();

@@ -3,6 +3,8 @@
 #include "FontDialogAnswers.h"
 #include "tagdialogs/FontTagForm.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -138,6 +140,10 @@ TEST(TFontDialog, OkAloneKeepsTheFont) {
         MakeFont("Liberation Mono", 30, 0, clWhite),
     };
     TFontDialog dialog;
+    // The colour list stands with the other effects.
+    const auto* effects = qobject_cast<QGroupBox*>(dialog.ColorBox->parentWidget());
+    ASSERT_NE(effects, nullptr);
+    EXPECT_EQ(effects->findChildren<QCheckBox*>().size(), 2);
     DialogAnswers driver;
     for (const TFont& font : fonts) {
         dialog.Font = font;
