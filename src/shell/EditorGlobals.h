@@ -5,15 +5,13 @@
 #include "core/QOREditorRTF.h"
 #include "shell/IniFile.h" // SettingsFile is destroyed wherever this header is included
 
+#include <QPixmap>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
-class QPixmap;
-
 namespace qor {
-
-class TIniFile;
 
 inline std::unique_ptr<TQOREditorRTF> EditorRTF; // bound to MainForm->RTFEdit
 inline bool FileModified = false;

@@ -36,7 +36,12 @@ public:
 private:
     void Poll() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == last_) {
+        if (!modal) {
+            last_ = nullptr; // a reused dialog shown again is a new window to answer
+            unexpectedPolls_ = 0;
+            return;
+        }
+        if (modal == last_) {
             unexpectedPolls_ = 0;
             return;
         }
