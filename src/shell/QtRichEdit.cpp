@@ -5,6 +5,7 @@
 #include "shell/VirtualKeys.h"
 #include "shell/Windows1252.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -459,6 +460,19 @@ void TQtRichEdit::insertFromMimeData(const QMimeData* source) {
     QMimeData plain;
     plain.setText(RestrictToWindows1252(text));
     QPlainTextEdit::insertFromMimeData(&plain);
+}
+
+void TQtRichEdit::inputMethodEvent(QInputMethodEvent* event) {
+    // Text composed with an input method, likewise.
+    const QString committed = RestrictToWindows1252(event->commitString());
+    if (committed == event->commitString()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent narrowed(event->preeditString(), event->attributes());
+    narrowed.setCommitString(committed, event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&narrowed);
+    event->setAccepted(narrowed.isAccepted());
 }
 
 } // namespace qor

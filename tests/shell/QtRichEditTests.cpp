@@ -10,6 +10,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -527,6 +528,11 @@ TEST_F(QtRichEditTest, CharactersTheCodePageLacksArriveAsQuestionMarks) {
               edit->Text())
         << "screen and text agree";
     EXPECT_EQ(changes, 2);
+
+    QInputMethodEvent composed;
+    composed.setCommitString(QString::fromUtf8("\xE2\x84\x96!")); // numero sign
+    QCoreApplication::sendEvent(edit.get(), &composed);
+    EXPECT_EQ(edit->Text(), "a??|?|\r\nz?!b\r\n");
 }
 
 // ---- The same colouring as the memory control ----
