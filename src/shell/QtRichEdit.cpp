@@ -200,6 +200,11 @@ void TQtRichEdit::OnContentsChange(int from, int removed, int added) {
     const std::ptrdiff_t oldBreaks = newBreaks - (static_cast<std::ptrdiff_t>(newBlocks) -
                                                   static_cast<std::ptrdiff_t>(oldBlocks));
     const std::size_t oldBytes = static_cast<std::size_t>(removed + oldBreaks);
+    if (oldBreaks < 0 || oldBreaks > removed || at + oldBytes > mirror_.RawSize()) {
+        // The copy no longer matches the document: take the document as it is.
+        Resync();
+        return;
+    }
 
     // Only what really differs is replaced, so unchanged text keeps its fonts.
     const std::string& text = mirror_.Text();
@@ -231,6 +236,14 @@ void TQtRichEdit::OnContentsChange(int from, int removed, int added) {
     // blocks, and formats do not move with the text.
     RefreshBlocks(firstBlock, doc->findBlock(from + added));
     if (changed && !lineListEdit_)
+        userChangePending_ = true;
+}
+
+void TQtRichEdit::Resync() {
+    mirror_.Reset(DocumentBytes(0, document()->characterCount() - 1));
+    shadow_.Reset(mirror_.Text().size());
+    RefreshBlocks(document()->firstBlock(), document()->lastBlock());
+    if (!lineListEdit_)
         userChangePending_ = true;
 }
 

@@ -71,6 +71,8 @@ protected:
 private:
     void OnContentsChange(int from, int removed, int added);
     void OnContentsChanged();
+    // Rebuilds the byte copy from the document, all in the base font.
+    void Resync();
 
     // The document's text in [from, to) as bytes, breaks as CR LF.
     std::string DocumentBytes(int from, int to) const;

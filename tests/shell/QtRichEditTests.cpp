@@ -481,6 +481,22 @@ TEST_F(QtRichEditTest, BaseFontAndBackgroundReachTheWidget) {
     EXPECT_EQ(edit->FontAt(1), Blue) << "uncoloured text shows the base font";
 }
 
+TEST(FontConversionTest, FontsAndColoursRoundTrip) {
+    EXPECT_EQ(ToQColor(MakeColor(1, 2, 3)), QColor(1, 2, 3)) << "0x00BBGGRR, red lowest";
+    EXPECT_EQ(FromQColor(QColor(10, 20, 30)), 0x1E140Au);
+    const TFont fonts[] = {
+        MakeFont("Arial", 12, 0, clBlack),
+        MakeFont("Times New Roman", 20, fsBold | fsItalic, MakeColor(255, 0, 255)),
+        MakeFont("Courier New", 9, fsUnderline | fsStrikeOut, 0x00A5FF),
+        MakeFont("Caf\xE9 Sans", 7, fsBold | fsItalic | fsUnderline | fsStrikeOut, clWhite),
+    };
+    for (const TFont& font : fonts) {
+        EXPECT_EQ(FromCharFormat(ToCharFormat(font)), font) << font.Name;
+        EXPECT_EQ(FromQFont(ToQFont(font), font.Color), font) << font.Name;
+    }
+    EXPECT_EQ(ToQFont(fonts[3]).family(), QString::fromUtf8("Caf\xC3\xA9 Sans"));
+}
+
 // ---- 8-bit text ----
 
 TEST(Windows1252Test, EveryByteRoundTrips) {
