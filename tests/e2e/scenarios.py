@@ -1,0 +1,155 @@
+"""The end-to-end scenarios: each drives the real editor from the keyboard."""
+
+import os
+
+from desktop import Failure
+from scenario_run import MAIN_WINDOW, SETTINGS_FILE, SPLASH, ScenarioRun, first_difference
+from settings import read_ini
+
+STORY = "story.qor"
+DEFAULT_SETTINGS = "default-settings.ini"
+
+
+def first_start_writes_the_default_settings(s: ScenarioRun):
+    s.start()
+    s.desktop.wait_window(SPLASH)
+    # The splash comes first: no question yet, no file yet.
+    if s.desktop.find_window("StartUp Error") is not None:
+        raise Failure("the StartUp Error box came before the splash was closed")
+    if os.path.exists(s.path(SETTINGS_FILE)):
+        raise Failure("%s was written while the splash was open" % SETTINGS_FILE)
+    s.close_splash()
+    # Then the box; the file is written once it is confirmed.
+    s.desktop.wait_window("StartUp Error")
+    if os.path.exists(s.path(SETTINGS_FILE)):
+        raise Failure("%s exists before the StartUp Error box was confirmed" % SETTINGS_FILE)
+    s.answer("StartUp Error", "Return")
+    written = s.wait_file(SETTINGS_FILE)
+    if written != s.fixture_bytes(DEFAULT_SETTINGS):
+        raise Failure("the new settings file is not the default one: %s" %
+                      first_difference(s.fixture_bytes(DEFAULT_SETTINGS), written))
+    # Nothing was changed, so quitting asks nothing and writes nothing.
+    s.quit_and_expect_exit()
+    if s.read(SETTINGS_FILE) != written:
+        raise Failure("quitting with nothing changed rewrote %s" % SETTINGS_FILE)
+
+
+def typed_line_is_saved_under_a_new_name(s: ScenarioRun):
+    s.copy_fixture(DEFAULT_SETTINGS, SETTINGS_FILE)
+    story = s.copy_fixture(STORY)
+    s.start(story)
+    s.close_splash()
+    s.focus_main()
+    s.caret_to_start_of_last_line()
+    s.desktop.type("\u00a7$2 She lights the lantern. \u00a7%")
+    s.desktop.key("Return")
+    # A story from the command line has no name yet, so Save asks for one.
+    s.desktop.key("ctrl+s")
+    saved = s.path("lantern.qor")
+    s.choose_file("Save QOR-File", saved)
+    s.expect_golden("lantern.qor", "typed-line.expected.qor")
+    if s.read(STORY) != s.fixture_bytes(STORY):
+        raise Failure("the story given on the command line was changed")
+    # Saved, so nothing is unsaved: quitting asks nothing and leaves the settings alone.
+    s.quit_and_expect_exit()
+    if s.read(SETTINGS_FILE) != s.fixture_bytes(DEFAULT_SETTINGS):
+        raise Failure("quitting after a save rewrote %s" % SETTINGS_FILE)
+
+
+# What the settings file holds after closing on the opened story without saving it:
+# the story's header values and fonts, the editor's own fonts as they were loaded,
+# colours in upper case and whole versions without ",0".
+SETTINGS_AFTER_QUIT = [
+    ("Plain Font", "Name", "Times New Roman"),
+    ("Plain Font", "Color", "123ABC"),
+    ("Plain Font", "Style", "BI"),
+    ("Plain Font", "Size", "14"),
+    ("Title Font", "Color", "00FFFF"),
+    ("Title Font", "Size", "20"),
+    ("Control Font", "Name", "Courier New"),
+    ("Control Font", "Size", "11"),
+    ("Remark Font", "Color", "C0C0C0"),
+    ("Remark Font", "Style", "I"),
+    ("Marker Font", "Color", "0000FF"),
+    ("Defaults", "Author", "Anna Example"),
+    ("Defaults", "Title", "The Dark Forest"),
+    ("Defaults", "InitVersion", "2,5"),
+    ("Defaults", "QORVersion", "4"),
+    ("Defaults", "QORMode", "3"),
+    ("Editor", "BGColor", "000000"),
+    ("Editor", "PlainText", "0"),
+    ("Editor", "UpdateMode", "0"),
+]
+
+
+def quit_with_a_modified_story(s: ScenarioRun):
+    s.copy_fixture(DEFAULT_SETTINGS, SETTINGS_FILE)
+    story = s.copy_fixture(STORY)
+    s.start(story)
+    s.close_splash()
+    s.focus_main()
+    s.caret_to_start_of_last_line()
+    s.desktop.type("Later.")
+    s.desktop.key("Return")
+
+    s.desktop.key("ctrl+alt+x")
+    s.answer("Quit Editor", "Escape")  # Cancel
+    if not s.editor.stays_alive(2):
+        raise Failure("the editor ended although the quit question was cancelled")
+    if s.desktop.find_window(MAIN_WINDOW) is None:
+        raise Failure("the main window is gone after Cancel; %s" % s.desktop.describe())
+    if s.read(SETTINGS_FILE) != s.fixture_bytes(DEFAULT_SETTINGS):
+        raise Failure("Cancel wrote the settings file")
+
+    s.focus_main()
+    s.desktop.key("ctrl+alt+x")
+    s.answer("Quit Editor", "n")  # No
+    status = s.editor.wait_exit()
+    if status != 0:
+        raise Failure("the editor ended with status %s" % status)
+    if s.read(STORY) != s.fixture_bytes(STORY):
+        raise Failure("answering No saved the story")
+    settings = read_ini(s.read(SETTINGS_FILE))
+    wrong = []
+    for section, key, expected in SETTINGS_AFTER_QUIT:
+        written = settings.get((section.lower(), key.lower()))
+        if written != expected:
+            wrong.append("[%s] %s=%r (expected %r)" % (section, key, written, expected))
+    if wrong:
+        raise Failure("settings written on quitting: " + "; ".join(wrong))
+
+
+def header_command_and_marker_are_saved(s: ScenarioRun):
+    s.copy_fixture(DEFAULT_SETTINGS, SETTINGS_FILE)
+    story = s.copy_fixture(STORY)
+    s.start(story)
+    s.close_splash()
+
+    # Controls-Tag: the first check box (speeches) has the focus; Enter is OK.
+    s.focus_main()
+    s.desktop.key("F6")
+    s.answer("Controls-Tag Editor", "space", "Return")
+
+    # $$-Marker: the description replaces the selected preset; Enter is OK. The
+    # caret stands before "<END>", so the marker gets a line of its own above it.
+    s.focus_main()
+    s.caret_to_start_of_last_line()
+    s.desktop.key("F9")
+    marker = s.desktop.focus_window("New Marker")
+    s.desktop.type("Forest")
+    s.desktop.key("Return")
+    s.desktop.wait_window_gone(marker, "New Marker")
+
+    s.focus_main()
+    s.desktop.key("ctrl+alt+s")
+    s.choose_file("Save QOR-File", s.path("forest.qor"))
+    s.expect_golden("forest.qor", "controls-and-marker.expected.qor")
+    s.quit_and_expect_exit()
+
+
+SCENARIOS = [
+    ("first-start", first_start_writes_the_default_settings),
+    ("save-typed-line", typed_line_is_saved_under_a_new_name),
+    ("quit-modified", quit_with_a_modified_story),
+    ("header-and-marker", header_command_and_marker_are_saved),
+]
