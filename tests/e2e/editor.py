@@ -18,6 +18,11 @@ class EditorRun:
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME"):
             env.pop(name, None)
         env["DISPLAY"] = display
+        # In a sanitizer build: the X keyboard library (libxkbcommon-x11) copies
+        # names that carry no closing NUL with strndup, which strict string checks
+        # report at start-up. Only that one interceptor is left out.
+        env["ASAN_OPTIONS"] = ":".join(
+            part for part in (env.get("ASAN_OPTIONS", ""), "intercept_strndup=0") if part)
         # Qt keeps file-dialog history and runtime files there: inside the run's own
         # space, so no run sees another's and the user's home stays untouched.
         private = os.path.join(os.path.dirname(folder), "home-" + os.path.basename(folder))
@@ -27,6 +32,9 @@ class EditorRun:
         env["XDG_CONFIG_HOME"] = os.path.join(private, "config")
         env["XDG_CACHE_HOME"] = os.path.join(private, "cache")
         env["XDG_RUNTIME_DIR"] = os.path.join(private, "runtime")
+        # No session bus: the program talks to no desktop service of the machine,
+        # and Qt does not try to start a bus (whose failed start leaks in libdbus).
+        env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(private, "no-bus")
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
             self._process = subprocess.Popen(
                 [binary, *args], cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=out,
