@@ -651,5 +651,14 @@ TEST_F(SameColouringTest, LargeStoryLoadedEditedAndColouredAgain) {
     EXPECT_EQ(qtDoc->Markers, memoryDoc->Markers);
 }
 
+TEST_F(SameColouringTest, SampleStoryLoadsAndColoursAlike) {
+    const std::string sample = QOR_SOURCE_DIR "/examples/sample.qor";
+    ASSERT_NO_THROW(qtDoc->LoadFromFile(sample));
+    ASSERT_NO_THROW(memoryDoc->LoadFromFile(sample));
+    EXPECT_EQ(qtDoc->UserFonts.Count(), 2);
+    EXPECT_EQ(qtDoc->Markers, (std::vector<std::string>{"Shore", "Tower"}));
+    ExpectSameFonts();
+}
+
 } // namespace
 } // namespace qor
