@@ -1,6 +1,7 @@
 """One run of the real editor binary in a working folder on the test X server."""
 
 import os
+import signal
 import subprocess
 import time
 
@@ -65,6 +66,10 @@ class EditorRun:
 
     def stop(self):
         stop_group(self._process, grace=5)
+
+    def kill(self):
+        """Ends the program at once, as a crash would: no handler of its own runs."""
+        stop_group(self._process, first_signal=signal.SIGKILL, grace=5)
 
     def output(self, limit=4000):
         parts = []

@@ -147,9 +147,43 @@ def header_command_and_marker_are_saved(s: ScenarioRun):
     s.quit_and_expect_exit()
 
 
+RECOVERY_FILE = "QOREditor.recovery"
+
+
+def unsaved_work_survives_a_crash(s: ScenarioRun):
+    s.copy_fixture(DEFAULT_SETTINGS, SETTINGS_FILE)
+    story = s.copy_fixture(STORY)
+    s.start(story)
+    s.close_splash()
+    s.focus_main()
+    s.caret_to_start_of_last_line()
+    s.desktop.type("The lantern survives the storm.")
+    s.desktop.key("Return")
+    # The copy is written on a timer while the story is unsaved.
+    copy = s.wait_file(RECOVERY_FILE, timeout=60)
+    if b"The lantern survives the storm.\r\n<END>\r\n" not in copy:
+        raise Failure("the recovery copy lacks the typed line")
+    s.editor.kill()
+
+    # The next start offers the copy; Yes brings it back as an unsaved story.
+    s.start()
+    s.close_splash()
+    s.answer("Recover", "y")
+    s.focus_main()
+    s.desktop.key("ctrl+s")  # no name yet: Save asks for one
+    s.choose_file("Save QOR-File", s.path("recovered.qor"))
+    if s.wait_file("recovered.qor") != copy:
+        raise Failure("the saved story differs from the recovered copy: %s" %
+                      first_difference(copy, s.read("recovered.qor")))
+    if os.path.exists(s.path(RECOVERY_FILE)):
+        raise Failure("the recovery copy is still there after the save")
+    s.quit_and_expect_exit()
+
+
 SCENARIOS = [
     ("first-start", first_start_writes_the_default_settings),
     ("save-typed-line", typed_line_is_saved_under_a_new_name),
     ("quit-modified", quit_with_a_modified_story),
     ("header-and-marker", header_command_and_marker_are_saved),
+    ("crash-recovery", unsaved_work_survives_a_crash),
 ]
