@@ -7,8 +7,8 @@
 #include "shell/ErrorDisplay.h"
 #include "shell/Forms.h"
 #include "shell/MainForm.h"
+#include "shell/RadioGroup.h"
 #include "shell/Windows1252.h"
-#include "tagdialogs/ConfigEditorForm.h" // TRadioGroup
 
 #include <QComboBox>
 #include <QDir>

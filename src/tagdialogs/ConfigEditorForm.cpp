@@ -1,4 +1,5 @@
 #include "tagdialogs/ConfigEditorForm.h"
+#include "tagdialogs/TagDialogLook.h"
 
 #include "core/NumberText.h"
 #include "core/QOREditorRTF.h"
@@ -37,56 +38,9 @@ int VersionItemIndex(float version) {
 
 } // namespace
 
-TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int columns,
-                         QWidget* parent)
-    : QGroupBox(caption, parent), group_(new QButtonGroup(this)) {
-    auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(8, 4, 8, 4);
-    layout->setSpacing(2);
-    const int rows = (int(items.size()) + columns - 1) / columns;
-    for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items.at(i), this);
-        group_->addButton(button, i);
-        layout->addWidget(button, i % rows, i / rows);
-        buttons_.push_back(button);
-    }
-    connect(group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked)
-            emit Click();
-    });
-}
-
-int TRadioGroup::ItemIndex() const {
-    return group_->checkedId();
-}
-
-void TRadioGroup::SetItemIndex(int index) {
-    if (buttons_.empty())
-        return;
-    if (index >= ItemCount())
-        index = ItemCount() - 1;
-    if (index >= 0) {
-        buttons_[std::size_t(index)]->setChecked(true);
-        return;
-    }
-    // An exclusive group never lets its last ticked button go.
-    group_->setExclusive(false);
-    for (QRadioButton* button : buttons_)
-        button->setChecked(false);
-    group_->setExclusive(true);
-}
-
 TConfigEditorForm::TConfigEditorForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Configure Editor"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    ApplyTagDialogLook(this, QStringLiteral("Configure Editor"));
     setFixedSize(313, 337);
-    // Black form, white captions; buttons keep their own colours.
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
 
     Label1 = new QLabel(QStringLiteral("Background Color:"), this);
     Label1->setGeometry(16, 16, 100, 17);

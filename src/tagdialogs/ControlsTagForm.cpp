@@ -1,4 +1,5 @@
 #include "tagdialogs/ControlsTagForm.h"
+#include "tagdialogs/TagDialogLook.h"
 
 #include "core/QOREditorRTF.h"
 #include "shell/EditorGlobals.h"
@@ -12,16 +13,8 @@
 namespace qor {
 
 TControlsTagForm::TControlsTagForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Controls-Tag Editor"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    ApplyTagDialogLook(this, QStringLiteral("Controls-Tag Editor"));
     setFixedSize(217, 105);
-    // Black form, white captions; the buttons keep their own colours.
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
 
     CheckBox1 = new QCheckBox(QStringLiteral("Auto-Format Speeches"), this);
     CheckBox1->setGeometry(16, 16, 185, 17);

@@ -1,4 +1,5 @@
 #include "tagdialogs/DataTagForm.h"
+#include "tagdialogs/TagDialogLook.h"
 
 #include "core/Errors.h"
 #include "core/NumberText.h"
@@ -82,17 +83,10 @@ TWholeAndTenths SplitVersion(double value) {
 
 TDataTagForm::TDataTagForm(QWidget* parent) : QDialog(parent) {
     setObjectName("DataTagForm");
-    setWindowTitle("Data-Tag Editor");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    ApplyTagDialogLook(this, QStringLiteral("Data-Tag Editor"));
     QFont formFont("MS Sans Serif");
     formFont.setPixelSize(13);
     setFont(formFont);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::black);
-    colours.setColor(QPalette::WindowText, Qt::white);
-    setPalette(colours);
-    setAutoFillBackground(true);
 
     Label1 = new QLabel("Name of Author:", this);
     Edit1 = CreateEdit(this, "Author");

@@ -1,4 +1,5 @@
 #include "tagdialogs/FontTagForm.h"
+#include "tagdialogs/TagDialogLook.h"
 
 #include "core/QOREditorRTF.h"
 #include "shell/EditorGlobals.h"
@@ -45,17 +46,10 @@ QPushButton* CreateButton(QWidget* parent, const QString& caption) {
 
 TFontTagForm::TFontTagForm(QWidget* parent) : QDialog(parent) {
     setObjectName("FontTagForm");
-    setWindowTitle("Font-Tag Editor");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    ApplyTagDialogLook(this, QStringLiteral("Font-Tag Editor"));
     QFont formFont("MS Sans Serif");
     formFont.setPixelSize(13);
     setFont(formFont);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::black);
-    colours.setColor(QPalette::WindowText, Qt::white);
-    setPalette(colours);
-    setAutoFillBackground(true);
 
     Label1 = new QLabel("Click on any Label below to change the corresponing Font", this);
     Label2 = new QLabel("Ricght-Click on any Label for a finer font-color change", this);

@@ -1,4 +1,5 @@
 #include "tagdialogs/UserFontTagForm.h"
+#include "tagdialogs/TagDialogLook.h"
 
 #include "core/NumberText.h"
 #include "core/QOREditorRTF.h"
@@ -38,17 +39,10 @@ void CopyFonts(const TArrayList<TFont>& from, TArrayList<TFont>& to) {
 
 TUserFontTagForm::TUserFontTagForm(QWidget* parent) : QDialog(parent) {
     setObjectName("UserFontTagForm");
-    setWindowTitle("UserFonts-Tag Editor");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    ApplyTagDialogLook(this, QStringLiteral("UserFonts-Tag Editor"));
     QFont formFont("MS Sans Serif");
     formFont.setPixelSize(13);
     setFont(formFont);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::black);
-    colours.setColor(QPalette::WindowText, Qt::white);
-    setPalette(colours);
-    setAutoFillBackground(true);
 
     Label1 = new QLabel("Defined Fonts (Showing [ID#],[Name],[Color])", this);
     ListBox1 = new QListWidget(this);
