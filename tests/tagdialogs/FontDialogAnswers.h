@@ -4,6 +4,7 @@
 #include "shell/FontConversion.h"
 #include "tagdialogs/FontDialogs.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
@@ -94,6 +95,8 @@ inline DialogAnswers::Step AnswerFont(std::optional<QFont> font, TColor color = 
             w->close();
             return;
         }
+        // Let the dialog finish filling its family and size lists first.
+        QCoreApplication::processEvents();
         if (openedWith)
             *openedWith = dialog->currentFont();
         if (openedColor)
