@@ -8,6 +8,7 @@
 #include "QOREditorRTF.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,7 +116,12 @@ void TQOREditorRTF::ParseHeader() {
         case THeaderSection::Data:
             Author = line.substr(0, MaxAuthorLength);
             try {
-                FileVersion = static_cast<float>(StrToFloatComma(RichEdit.Line(i + 1)));
+                // A version beyond single precision would be written back as "INF",
+                // which no reader takes: it is no number here either.
+                const auto fileVersion = static_cast<float>(StrToFloatComma(RichEdit.Line(i + 1)));
+                if (std::isinf(fileVersion))
+                    throw EQORFileError("Fields in Data-Header invalid!");
+                FileVersion = fileVersion;
                 // Only the low 8 bits count: '300' is mode 44.
                 FileMode = static_cast<std::uint8_t>(StrToInt(RichEdit.Line(i + 2)));
             } catch (const EConvertError&) {
