@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the editor need, but only
-# those that are missing, so a machine that has them all is left alone.
+# those that are missing, so a machine that has them all is left alone. Given
+# package names, installs those instead.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
     xvfb xdotool x11-utils
     python3
 )
+(($#)) && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

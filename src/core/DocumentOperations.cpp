@@ -1,7 +1,7 @@
 // Whole-document operations: loading and saving story files, a new empty story
 // and re-reading a hand-edited header.
 #include "FileIO.h"
-#include "QOREditorRTF.h"
+#include "core/QOREditorRTF.h"
 
 namespace qor {
 

@@ -1,4 +1,4 @@
-#include "QOREditorRTF.h"
+#include "core/QOREditorRTF.h"
 
 #include "StoryHighlighter.h"
 

@@ -3,7 +3,7 @@
 #include "StoryCheck.h"
 
 #include "Errors.h"
-#include "QOREditorRTF.h"
+#include "core/QOREditorRTF.h"
 
 #include <algorithm>
 #include <string_view>

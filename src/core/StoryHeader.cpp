@@ -5,7 +5,7 @@
 #include "Errors.h"
 #include "FontDescriptor.h"
 #include "NumberText.h"
-#include "QOREditorRTF.h"
+#include "core/QOREditorRTF.h"
 
 #include <array>
 #include <cmath>
