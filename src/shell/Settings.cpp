@@ -1,5 +1,6 @@
 // The settings file: written with defaults when missing, read at start-up,
 // written back when the program closes after a question about a modified story.
+#include "core/Errors.h"
 #include "core/FontDescriptor.h"
 #include "core/NumberText.h"
 #include "shell/EditorGlobals.h"
@@ -9,6 +10,8 @@
 #include "shell/SettingsFileName.h"
 
 #include <QAction>
+
+#include <cmath>
 
 namespace qor {
 
@@ -64,6 +67,16 @@ std::string VersionSetting(float value) {
     return FloatToCommaStr(RoundToDigits(2, value));
 }
 
+// A version read from the file. One beyond single precision is no version: kept, it
+// would be written back as "INF" and stop the next start.
+float ReadVersion(const TIniFile& ini, const std::string& key, const std::string& fallback) {
+    const std::string text = ini.ReadString("Defaults", key, fallback);
+    const auto value = static_cast<float>(StrToFloatComma(text));
+    if (std::isinf(value))
+        throw EConvertError("'" + text + "' is not a valid floating point value");
+    return value;
+}
+
 } // namespace
 
 std::string TMainForm::EncodeFontStyle(const TFont& font) {
@@ -111,16 +124,14 @@ void TMainForm::LoadSettings() {
     std::string author = ini.ReadString("Defaults", "Author", "New Author");
     if (author.size() > MaxAuthorLength)
         author.resize(MaxAuthorLength);
-    const float fileVersion =
-        static_cast<float>(StrToFloatComma(ini.ReadString("Defaults", "InitVersion", "1,0")));
+    const float fileVersion = ReadVersion(ini, "InitVersion", "1,0");
     const auto fileMode = static_cast<std::uint8_t>(ini.ReadInteger("Defaults", "QORMode", 0));
     doc.Author = author;
     doc.FileVersion = fileVersion;
     doc.FileMode = fileMode;
 
     doc.Title = ini.ReadString("Defaults", "Title", "New QOR-File");
-    doc.Version =
-        static_cast<float>(StrToFloatComma(ini.ReadString("Defaults", "QORVersion", "4,0")));
+    doc.Version = ReadVersion(ini, "QORVersion", "4,0");
 
     PlainTextMode = ini.ReadBool("Editor", "PlainText", false);
     RTFEdit->SetPlainText(PlainTextMode);

@@ -123,6 +123,15 @@ TEST_F(StartupTest, AVersionWithAFullStopStopsTheStartUpStep) {
     EXPECT_FALSE(FirstRun);
 }
 
+TEST_F(StartupTest, AVersionBeyondSinglePrecisionStopsTheStartUpStep) {
+    WriteBytes(Ini(), "[Defaults]\r\nQORVersion=1E39\r\nTitle=Read\r\n");
+    MessageBoxSeen error;
+    StartUp({Press(QMessageBox::Ok, &error)});
+    EXPECT_EQ(error.caption, "QOR Editor");
+    EXPECT_TRUE(error.text.contains("1E39")) << error.text.toStdString();
+    EXPECT_FLOAT_EQ(EditorRTF->Version, 4.0f);
+}
+
 TEST_F(StartupTest, TheCommandLineStory) {
     WriteBytes(Ini(), DefaultSettingsFile);
     const QString story = folder_.Path("story.qor");
