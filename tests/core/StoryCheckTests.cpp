@@ -1,3 +1,4 @@
+#include "AnsiText.h"
 #include "core/Errors.h"
 #include "core/FontDescriptor.h"
 #include "core/MemoryRichEdit.h"
@@ -19,20 +20,7 @@ static void PrintTo(const TStoryFinding& f, std::ostream* os) {
 
 namespace {
 
-// Texts are written here in UTF-8 for reading; stories hold the section sign as the
-// single byte 0xA7.
-std::string Ansi(std::string_view utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8.compare(i, 2, "\xC2\xA7") == 0) {
-            out += '\xA7';
-            ++i;
-        } else {
-            out += utf8[i];
-        }
-    }
-    return out;
-}
+using test::Ansi;
 
 std::vector<std::string> AnsiLines(const std::vector<std::string>& lines) {
     std::vector<std::string> out;

@@ -1,3 +1,4 @@
+#include "AnsiText.h"
 #include "core/MemoryRichEdit.h"
 #include "core/QOREditorRTF.h"
 #include "core/StoryHighlighter.h"
@@ -16,20 +17,7 @@
 namespace qor {
 namespace {
 
-// Texts are written here in UTF-8 for reading; stories hold the section sign as the
-// single byte 0xA7.
-std::string Ansi(std::string_view utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8.compare(i, 2, "\xC2\xA7") == 0) {
-            out += '\xA7';
-            ++i;
-        } else {
-            out += utf8[i];
-        }
-    }
-    return out;
-}
+using test::Ansi;
 
 std::string Join(const std::vector<std::string>& lines, const std::string& lineBreak) {
     std::string text;
