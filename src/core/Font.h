@@ -3,6 +3,7 @@
 // never shared: assigning one copies every attribute.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace qor {
 
@@ -21,9 +22,15 @@ constexpr TColor clSilver = 0xC0C0C0;
 constexpr TColor MakeColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return TColor(red) | (TColor(green) << 8) | (TColor(blue) << 16);
 }
-constexpr std::uint8_t RedOf(TColor c) { return c & 0xFF; }
-constexpr std::uint8_t GreenOf(TColor c) { return (c >> 8) & 0xFF; }
-constexpr std::uint8_t BlueOf(TColor c) { return (c >> 16) & 0xFF; }
+constexpr std::uint8_t RedOf(TColor c) {
+    return c & 0xFF;
+}
+constexpr std::uint8_t GreenOf(TColor c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr std::uint8_t BlueOf(TColor c) {
+    return (c >> 16) & 0xFF;
+}
 
 enum TFontStyle : unsigned {
     fsBold = 1u << 0,
@@ -49,5 +56,14 @@ struct TFont {
     }
     friend bool operator!=(const TFont& a, const TFont& b) { return !(a == b); }
 };
+
+inline TFont MakeFont(std::string name, int size, TFontStyles style, TColor color) {
+    TFont font;
+    font.Name = std::move(name);
+    font.Size = size;
+    font.Style = style;
+    font.Color = color;
+    return font;
+}
 
 } // namespace qor

@@ -24,15 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-TFont MakeFont(const std::string& name, int size, TFontStyles style, TColor color) {
-    TFont font;
-    font.Name = name;
-    font.Size = size;
-    font.Style = style;
-    font.Color = color;
-    return font;
-}
-
 std::string Join(const Lines& lines, const std::string& lineBreak = "\r\n") {
     std::string text;
     for (const auto& line : lines)

@@ -8,15 +8,6 @@
 namespace qor {
 namespace {
 
-TFont MakeFont(std::string name, int size, TFontStyles style, TColor color) {
-    TFont font;
-    font.Name = std::move(name);
-    font.Size = size;
-    font.Style = style;
-    font.Color = color;
-    return font;
-}
-
 // Every attribute differs from what any case below decodes, strike-out included.
 TFont StartFont() {
     return MakeFont("Start", 77, fsStrikeOut | fsItalic, 0x123456);

@@ -136,15 +136,6 @@ ParsedPage ParsePage(const std::string& page) {
     return parsed;
 }
 
-TFont MakeFont(const char* name, int size, TFontStyles style, TColor color) {
-    TFont font;
-    font.Name = name;
-    font.Size = size;
-    font.Style = style;
-    font.Color = color;
-    return font;
-}
-
 bool SameLooks(const TFont& a, const TFont& b) {
     return a.Name == b.Name && a.Size == b.Size && a.Style == b.Style && a.Color == b.Color;
 }

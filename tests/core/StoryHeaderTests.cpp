@@ -15,15 +15,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TFont MakeFont(const std::string& name, int size, TFontStyles style, TColor color) {
-    TFont font;
-    font.Name = name;
-    font.Size = size;
-    font.Style = style;
-    font.Color = color;
-    return font;
-}
-
 const TFont Arial12 = MakeFont("Arial", 12, 0, clBlack);
 
 std::string Join(const Lines& lines) {

@@ -31,15 +31,6 @@
 namespace qor {
 namespace {
 
-TFont MakeFont(const std::string& name, int size, TFontStyles style, TColor color) {
-    TFont f;
-    f.Name = name;
-    f.Size = size;
-    f.Style = style;
-    f.Color = color;
-    return f;
-}
-
 const TFont Red = MakeFont("Arial", 12, fsBold, clRed);
 const TFont Blue = MakeFont("Courier New", 9, fsItalic | fsUnderline, clBlue);
 

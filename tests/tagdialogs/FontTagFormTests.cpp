@@ -16,15 +16,6 @@
 namespace qor::test {
 namespace {
 
-TFont MakeFont(const std::string& name, int size, TFontStyles style, TColor color) {
-    TFont font;
-    font.Name = name;
-    font.Size = size;
-    font.Style = style;
-    font.Color = color;
-    return font;
-}
-
 std::vector<TFontLabel*> FontLabels(const TFontTagForm& form) {
     return {form.PlainLabel, form.SpeechLabel,      form.CommentLabel, form.RemarkLabel,
             form.TitleLabel, form.ControlHeadLabel, form.ControlLabel, form.KeywordLabel};

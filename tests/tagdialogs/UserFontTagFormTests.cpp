@@ -18,15 +18,6 @@
 namespace qor::test {
 namespace {
 
-TFont MakeFont(const std::string& name, int size, TFontStyles style, TColor color) {
-    TFont font;
-    font.Name = name;
-    font.Size = size;
-    font.Style = style;
-    font.Color = color;
-    return font;
-}
-
 class UserFontTagFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
