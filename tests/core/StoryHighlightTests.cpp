@@ -647,6 +647,38 @@ TEST(StoryHighlight, FastRunsEqualTheLiteralPassesOnLongStories) {
     }
 }
 
+// The scan reads the text in blocks and chunks whose sizes are powers of two; a tag
+// split by such a boundary must count like any other.
+TEST(StoryHighlight, TagsAcrossPowerOfTwoBoundariesCountLikeAnyOther) {
+    const std::vector<std::string> keywords = Story(0).doc.Keywords;
+    const std::vector<std::string> tags = {"\r\n$$m\r\n", "\r\n// r\r\n", "\xA7$2u\xA7% ",
+                                           "\xA7POS",     "\"s\"",        "(c)"};
+    Builders scans;
+    for (const std::size_t boundary :
+         {std::size_t{4096}, std::size_t{8192}, std::size_t{16384}, std::size_t{32768}})
+        for (const std::string& tag : tags)
+            for (std::size_t shift = 0; shift < tag.size() + 2; ++shift) {
+                std::string text = "<BODY>\r\n";
+                while (text.size() < boundary - shift)
+                    text += std::string(48, 'w') + "\r\n";
+                text.resize(boundary - shift);
+                if (text.back() == '\r')
+                    text.back() = 'w';
+                text += tag + " tail\r\n";
+                MemoryRichEdit edit;
+                edit.SetText(text);
+                ASSERT_EQ(edit.Text(), text);
+                const ReferenceResult reference = ReferenceHighlight(edit, keywords, 2);
+                for (std::size_t w = 0; w < scans.widths.size(); ++w) {
+                    const std::vector<int> fast = Expand(
+                        scans.builders[w].Compute(edit.Text(), keywords, 2), edit.Text().size());
+                    ASSERT_EQ(fast, reference.fonts)
+                        << NameOf(scans.widths[w]) << ", tag " << testing::PrintToString(tag)
+                        << " at " << boundary << " - " << shift;
+                }
+            }
+}
+
 TEST(StoryHighlight, KeywordListIsTheCallersOwn) {
     // Any list works: a keyword holding a line break never matches within a line,
     // an empty one matches nothing, and overlapping keywords both count.
@@ -658,6 +690,15 @@ TEST(StoryHighlight, KeywordListIsTheCallersOwn) {
         Expand(ComputeStoryRuns(edit.Text(), keywords, 0), edit.Text().size());
     EXPECT_EQ(LettersOf(fast), "kkkbbbbkkbbbb");
     EXPECT_EQ(fast, reference.fonts);
+
+    // One builder kept across calls follows a changed list.
+    TStoryRunBuilder builder;
+    const std::vector<std::string> story = Story(0).doc.Keywords;
+    for (const auto* list : {&story, &keywords, &story}) {
+        const std::vector<int> runs =
+            Expand(builder.Compute(edit.Text(), *list, 0), edit.Text().size());
+        EXPECT_EQ(runs, ReferenceHighlight(edit, *list, 0).fonts);
+    }
 }
 
 } // namespace
