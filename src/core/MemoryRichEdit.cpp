@@ -36,10 +36,12 @@ struct TLines {
     std::vector<std::size_t> Starts;  // offset of each line in Text
 };
 
-TLines SplitIntoLines(std::string_view raw, const std::uint16_t* rawFonts) {
+// `room`: bytes to reserve beyond the text, so that later line edits (a header
+// rewritten after loading) do not move a large text to a buffer twice its size.
+TLines SplitIntoLines(std::string_view raw, const std::uint16_t* rawFonts, std::size_t room = 0) {
     TLines out;
-    out.Text.reserve(raw.size() + 2);
-    out.Fonts.reserve(raw.size() + 2);
+    out.Text.reserve(raw.size() + 2 + room);
+    out.Fonts.reserve(raw.size() + 2 + room);
     const auto fontAt = [&](std::size_t i) -> std::uint16_t { return rawFonts ? rawFonts[i] : 0; };
     const char* const data = raw.data();
     const std::size_t n = raw.size();
@@ -87,14 +89,17 @@ std::string MemoryRichEdit::Line(int index) const {
 
 void MemoryRichEdit::Splice(std::size_t begin, std::size_t end, std::string_view text,
                             const std::uint16_t* fonts) {
-    TLines piece = SplitIntoLines(text, fonts);
+    // A whole new text gets room for lone LFs that become CR LF and for some
+    // lines more; the pages of unused room are never touched.
+    const bool whole = begin == 0 && end == text_.size();
+    TLines piece = SplitIntoLines(text, fonts, whole ? text.size() / 8 + 65536 : 0);
     // begin and end are line starts; find their line numbers.
     const auto first = std::lower_bound(lineStart_.begin(), lineStart_.end(), begin);
     const auto last = std::lower_bound(first, lineStart_.end(), end);
     const std::ptrdiff_t delta =
         static_cast<std::ptrdiff_t>(piece.Text.size()) - static_cast<std::ptrdiff_t>(end - begin);
 
-    if (begin == 0 && end == text_.size()) {
+    if (whole) {
         runsPending_ = false; // every font is replaced anyway
         text_ = std::move(piece.Text);
         fontOf_ = std::move(piece.Fonts);
@@ -128,6 +133,24 @@ void MemoryRichEdit::DeleteLine(int index) {
         return;
     Splice(lineStart_[index], lineStart_[index + 1], {}, nullptr);
     FireChange();
+}
+
+void MemoryRichEdit::ReplaceLines(int index, int count, const std::vector<std::string>& lines) {
+    const bool breaks = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find_first_of("\r\n") != std::string::npos;
+    });
+    if (index < 0 || index > LineCount() || count < 0 || breaks) {
+        // Lines holding breaks split as InsertLine splits them, one by one.
+        TRichEditControl::ReplaceLines(index, count, lines);
+        return;
+    }
+    count = std::min(count, LineCount() - index);
+    std::string joined;
+    for (const std::string& line : lines)
+        joined.append(line).append("\r\n");
+    Splice(lineStart_[index], lineStart_[index + count], joined, nullptr);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(count) + lines.size(); ++k)
+        FireChange();
 }
 
 void MemoryRichEdit::ClearLines() {

@@ -21,6 +21,7 @@ public:
     void InsertLine(int index, const std::string& text) override;
     void DeleteLine(int index) override;
     void ClearLines() override;
+    void ReplaceLines(int index, int count, const std::vector<std::string>& lines) override;
 
     const std::string& Text() const override;
     void SetText(const std::string& text) override;

@@ -12,7 +12,8 @@
 //   final line break. Line(i) has no line break; an index at or beyond the count
 //   reads as an empty line. InsertLine(i, s) with i == LineCount() appends; a text
 //   holding line breaks becomes several lines. DeleteLine(i) removes line i.
-//   ClearLines() removes every line.
+//   ClearLines() removes every line. ReplaceLines(i, n, lines) does the deletes
+//   and inserts of n lines at once, as a long text wants for its header.
 // - SetText(s) replaces the whole text, splitting at every CR, every LF and every
 //   CR LF.
 // - Selection start and length are cut at the end of the text.
@@ -55,6 +56,15 @@ public:
     virtual void InsertLine(int index, const std::string& text) = 0;
     virtual void DeleteLine(int index) = 0;
     virtual void ClearLines() = 0;
+    // As `count` times DeleteLine(index), then InsertLine(index + k, lines[k]) for
+    // each new line in order, with one change event per line removed or inserted.
+    // A control may do it in one step and fire the events after it.
+    virtual void ReplaceLines(int index, int count, const std::vector<std::string>& lines) {
+        for (int k = 0; k < count; ++k)
+            DeleteLine(index);
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            InsertLine(index + static_cast<int>(k), lines[k]);
+    }
 
     // Whole text.
     virtual const std::string& Text() const = 0;

@@ -191,17 +191,17 @@ void TQOREditorRTF::WriteHeader() {
     if (bodyLine < 0) {
         RichEdit.ClearLines();
     } else {
-        for (int i = 0; i <= bodyLine; ++i)
-            RichEdit.DeleteLine(0);
-        // Drop the old closing line: the last line that is exactly "<END>". Lines
-        // typed after it, or the last body line of a story that has none, are kept.
-        for (int i = RichEdit.LineCount() - 1; i >= 0; --i) {
+        // Drop the old closing line: the last body line that is exactly "<END>".
+        // Lines typed after it, or the last body line of a story that has none, are
+        // kept.
+        for (int i = RichEdit.LineCount() - 1; i > bodyLine; --i) {
             if (RichEdit.Line(i) == EndTag) {
                 RichEdit.DeleteLine(i);
                 break;
             }
         }
     }
+    const int oldHeaderLines = bodyLine + 1; // the body line and every line above it
 
     std::vector<std::string> header;
     header.reserve(19 + static_cast<std::size_t>(UserFonts.Count()));
@@ -224,8 +224,8 @@ void TQOREditorRTF::WriteHeader() {
     header.push_back(Title);
     header.push_back(BodyTag);
 
-    for (std::size_t k = 0; k < header.size(); ++k)
-        RichEdit.InsertLine(static_cast<int>(k), header[k]);
+    // One step for the control, which for a long story moves its text once.
+    RichEdit.ReplaceLines(0, oldHeaderLines, header);
     RichEdit.InsertLine(RichEdit.LineCount(), EndTag);
 }
 

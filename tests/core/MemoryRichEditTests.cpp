@@ -107,6 +107,46 @@ TEST(MemoryRichEdit, LineListEditsKeepTheTextInStep) {
     EXPECT_EQ(changes, 7);
 }
 
+// Replacing lines in one step ends exactly as the deletes and inserts one by one:
+// same lines, same change events, fonts kept on the lines that stay.
+TEST(MemoryRichEdit, ReplaceLinesEndsAsTheLineByLineEdits) {
+    struct Case {
+        int index;
+        int count;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {0, 2, {"h1", "h2", "h3"}}, // a header rewritten
+        {0, 0, {"new"}},            // inserts only
+        {1, 3, {}},                 // deletes only
+        {4, 9, {"", "tail"}},       // deletes past the end, empty lines
+        {5, 0, {"appended"}},       // at the count: appends
+        {6, 1, {"far"}},            // beyond the count: nothing
+        {-1, 1, {"neg"}},           // before the start: nothing
+        {1, 1, {"a\r\nb", "c\n"}},  // lines holding breaks split as InsertLine splits
+    };
+    for (const Case& c : cases) {
+        MemoryRichEdit oneStep, lineByLine;
+        int oneStepChanges = 0, lineByLineChanges = 0;
+        for (MemoryRichEdit* edit : {&oneStep, &lineByLine}) {
+            edit->SetText("zero\r\none\r\ntwo\r\nthree\r\nfour\r\n");
+            edit->ApplyFontRuns({TFont{}, Colored(clRed), Colored(clBlue)},
+                                {{0, 6, 1}, {6, 10, 2}, {16, 14, 1}});
+        }
+        oneStep.OnChange = [&] { ++oneStepChanges; };
+        lineByLine.OnChange = [&] { ++lineByLineChanges; };
+        oneStep.ReplaceLines(c.index, c.count, c.lines);
+        lineByLine.TRichEditControl::ReplaceLines(c.index, c.count, c.lines);
+
+        SCOPED_TRACE(testing::Message() << "at " << c.index << ", " << c.count << " lines");
+        EXPECT_EQ(LinesOf(oneStep), LinesOf(lineByLine));
+        ExpectTextMatchesLines(oneStep);
+        EXPECT_EQ(oneStepChanges, lineByLineChanges);
+        for (std::size_t at = 0; at < oneStep.Text().size(); ++at)
+            ASSERT_EQ(oneStep.FontAt(at), lineByLine.FontAt(at)) << "offset " << at;
+    }
+}
+
 TEST(MemoryRichEdit, FormattingSelectionAndLooksRaiseNoChange) {
     MemoryRichEdit edit;
     int changes = 0;
