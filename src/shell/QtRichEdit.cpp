@@ -115,6 +115,27 @@ void TQtRichEdit::DeleteLine(int index) {
     }
 }
 
+void TQtRichEdit::ReplaceLines(int index, int count, const std::vector<std::string>& lines) {
+    const bool breaks = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find_first_of("\r\n") != std::string::npos;
+    });
+    // One edit where the replaced lines have a line after them (a header before the
+    // body); the ends of the text and lines holding breaks go line by line.
+    if (index < 0 || count < 0 || lines.empty() || breaks || index + count >= LineCount()) {
+        TRichEditControl::ReplaceLines(index, count, lines);
+        return;
+    }
+    QString text;
+    for (const std::string& line : lines)
+        text += ToDocumentText(line, nullptr) + u'\n';
+    const QTextDocument* doc = document();
+    const int begin = doc->findBlockByNumber(index).position();
+    const int end = doc->findBlockByNumber(index + count).position();
+    EditLines(begin, end - begin, text);
+    for (std::size_t k = 1; k < static_cast<std::size_t>(count) + lines.size(); ++k)
+        FireChange();
+}
+
 void TQtRichEdit::ClearLines() {
     if (Text().empty())
         return;

@@ -35,6 +35,7 @@ public:
     void InsertLine(int index, const std::string& text) override;
     void DeleteLine(int index) override;
     void ClearLines() override;
+    void ReplaceLines(int index, int count, const std::vector<std::string>& lines) override;
 
     const std::string& Text() const override { return mirror_.Text(); }
     void SetText(const std::string& text) override;

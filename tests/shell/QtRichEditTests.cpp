@@ -188,6 +188,25 @@ TEST_F(QtRichEditTest, LineListFollowsTheContract) {
          }},
         {"empty lines at the end", [](TRichEditControl& c) { c.SetText("a\r\n\r\n\r\n"); }},
         {"insert before the empty lines", [](TRichEditControl& c) { c.InsertLine(1, "b"); }},
+        {"replace first lines",
+         [](TRichEditControl& c) {
+             c.ReplaceLines(0, 2, {"h1", "h2", "h3"});
+         }},
+        {"replace with nothing", [](TRichEditControl& c) { c.ReplaceLines(1, 1, {}); }},
+        {"insert through replace",
+         [](TRichEditControl& c) {
+             c.ReplaceLines(1, 0, {"", "i"});
+         }},
+        {"replace lines holding breaks",
+         [](TRichEditControl& c) {
+             c.ReplaceLines(0, 1, {"a\r\nb", "c"});
+         }},
+        {"replace past the end", [](TRichEditControl& c) { c.ReplaceLines(4, 9, {"tail"}); }},
+        {"replace out of range",
+         [](TRichEditControl& c) {
+             c.ReplaceLines(-1, 1, {"no"});
+             c.ReplaceLines(c.LineCount() + 1, 0, {"no"});
+         }},
         {"clear", [](TRichEditControl& c) { c.ClearLines(); }},
         {"clear empty", [](TRichEditControl& c) { c.ClearLines(); }},
     };
