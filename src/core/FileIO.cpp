@@ -143,6 +143,13 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
     const bool targetExists = ::stat(realPath.c_str(), &target) == 0;
     if (targetExists && S_ISDIR(target.st_mode))
         ThrowFileError("Cannot create file", path, EISDIR);
+    if (targetExists) {
+        // The rename needs only the folder to be writable; a story the user may not
+        // write (read-only, or no access at all) must not be replaced behind their back.
+        FileDescriptor probe(::open(realPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        if (!probe.IsOpen())
+            ThrowFileError("Cannot create file", path, errno);
+    }
 
     std::string name = realPath + ".XXXXXX";
     FileDescriptor file(::mkstemp(name.data()));

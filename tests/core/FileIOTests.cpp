@@ -170,5 +170,21 @@ TEST_F(FileIOTest, AnUnwritableFolderKeepsTheOldFile) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"story.qor"});
 }
 
+// The rename would only need the folder; a file the user may not write stays as it is.
+TEST_F(FileIOTest, AFileTheUserMayNotWriteIsNotReplaced) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root from writing";
+    for (const mode_t mode : {mode_t{0444}, mode_t{0}}) {
+        Plant("story.qor", "old text");
+        const std::string path = PathOf("story.qor");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        EXPECT_EQ(ErrorOf([&] { WriteFileAtomically(path, "new text"); }),
+                  "Cannot create file \"" + path + "\". Permission denied");
+        ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+        EXPECT_EQ(ReadFileBytes(path), "old text");
+        EXPECT_EQ(Entries(), std::vector<std::string>{"story.qor"});
+    }
+}
+
 } // namespace
 } // namespace qor
