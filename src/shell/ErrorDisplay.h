@@ -10,7 +10,8 @@ class QWidget;
 namespace qor {
 
 // The message as shown: a full stop is appended when the last character sorts
-// after ".".
+// after "."; a message of more than 400 characters shows its first 200 and its
+// last 100 only.
 QString DefaultErrorText(const QString& message);
 
 void ShowDefaultError(const std::exception& error);

@@ -153,6 +153,14 @@ TEST(DefaultErrorDisplay, AppendsAFullStopAfterCharactersThatSortAfterIt) {
     };
     for (const auto& [message, shown] : cases)
         EXPECT_EQ(DefaultErrorText(message), shown) << message;
+
+    // A huge quoted value is cut in the middle; the end still says what failed.
+    const QString value(1 << 20, '7');
+    const QString shown = DefaultErrorText("'" + value + "' is not a valid integer value");
+    EXPECT_EQ(shown, "'" + value.left(199) + " ... " + value.right(69) +
+                         "' is not a valid integer value.");
+    const QString fits = "'" + QString(398, '7') + "' is not a valid integer value";
+    EXPECT_EQ(DefaultErrorText(fits.left(399)), fits.left(399) + '.');
 }
 
 TEST_F(MainWindowStructureTest, TheWelcomeTextAndTheWindow) {
