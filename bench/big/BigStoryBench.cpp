@@ -6,6 +6,8 @@
 // the time per MB (10^6 bytes) and the resident high-water mark so far as a
 // multiple of the story's size. Both saves must give back the input byte for byte;
 // the program exits with 1 when one does not.
+#include "BenchTiming.h"
+#include "StoryGenerator.h"
 #include "core/MemoryRichEdit.h"
 #include "core/QOREditorRTF.h"
 #include "core/RichEditControl.h"
@@ -33,7 +35,6 @@
 #include <vector>
 
 // The core benchmarks' story generator, built into this program as well.
-#include "../core/StoryGenerator.cpp"
 
 namespace qor {
 namespace {
@@ -88,25 +89,8 @@ std::string GenerateBigStory() {
 
 // ---- Measuring -------------------------------------------------------------
 
-struct TTimes {
-    double Wall = 0;
-    double Cpu = 0;
-};
-
-double CpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-TTimes Measure(const std::function<void()>& work) {
-    const double cpu = CpuMilliseconds();
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return {
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
-        CpuMilliseconds() - cpu};
-}
+using bench::Measure;
+using bench::TTimes;
 
 // A field of /proc/self/status in bytes ("VmHWM", "VmRSS"); 0 if unreadable.
 std::uintmax_t StatusBytes(const std::string& field) {

@@ -1,5 +1,6 @@
 // Highlight on a headless control against the physical floor: one memchr pass over
 // the same text for a byte that does not occur in it. The goal is at most 15 passes.
+#include "BenchTiming.h"
 #include "Benchmarks.h"
 #include "StoryGenerator.h"
 
@@ -20,53 +21,14 @@ namespace qor {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int Rounds = 31;
 
-// Wall time, and the thread's processor time, which leaves out the time the
-// scheduler gives to others on a shared machine.
-struct TTimes {
-    double Wall = 0;
-    double Cpu = 0;
-};
+using bench::TTimes;
 
-double CpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-TTimes Measure(const std::function<void()>& work) {
-    const auto wallStart = Clock::now();
-    const double cpuStart = CpuMilliseconds();
-    work();
-    const double cpu = CpuMilliseconds() - cpuStart;
-    return {std::chrono::duration<double, std::milli>(Clock::now() - wallStart).count(), cpu};
-}
-
-double Median(std::vector<double> times) {
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
-}
-
-// Median times of each piece of work, the pieces taking turns so that all of them
-// meet the same conditions on a busy machine.
+// Medians over the thread's processor time, which leaves out the time the scheduler
+// gives to others on a shared machine.
 std::vector<TTimes> InterleavedMedians(const std::vector<std::function<void()>>& works) {
-    std::vector<std::vector<double>> wall(works.size()), cpu(works.size());
-    for (auto& work : works)
-        work(); // warm up: buffers paged in, caches filled
-    for (int round = 0; round < Rounds; ++round) {
-        for (std::size_t w = 0; w < works.size(); ++w) {
-            const TTimes t = Measure(works[w]);
-            wall[w].push_back(t.Wall);
-            cpu[w].push_back(t.Cpu);
-        }
-    }
-    std::vector<TTimes> medians;
-    for (std::size_t w = 0; w < works.size(); ++w)
-        medians.push_back({Median(wall[w]), Median(cpu[w])});
-    return medians;
+    return bench::InterleavedMedians(Rounds, works, {}, CLOCK_THREAD_CPUTIME_ID);
 }
 
 unsigned char AbsentByte(const std::string& text) {

@@ -9,6 +9,8 @@
 // - Opening the 80,000-line story (LoadFromFile: read, parse, rewrite the header,
 //   colour, show) against setPlainText of the same text into a bare
 //   QPlainTextEdit. Goal: at most 2x.
+#include "BenchTiming.h"
+#include "StoryGenerator.h"
 #include "core/QOREditorRTF.h"
 #include "shell/FontSubstitutes.h"
 #include "shell/QtRichEdit.h"
@@ -29,61 +31,11 @@
 #include <string>
 #include <vector>
 
-// The core benchmarks' story generator, built into this program as well.
-#include "../core/StoryGenerator.cpp"
-
 namespace qor {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Wall time and processor time of one piece of work, in milliseconds. Processor
-// time holds up better on a machine that others are using too.
-struct TTimes {
-    double Wall = 0;
-    double Cpu = 0;
-};
-
-double CpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-TTimes Measure(const std::function<void()>& work) {
-    const double cpu = CpuMilliseconds();
-    const auto start = Clock::now();
-    work();
-    return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
-            CpuMilliseconds() - cpu};
-}
-
-double Median(std::vector<double> times) {
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
-}
-
-// Median times of each piece of work over `rounds`, the pieces taking turns so
-// that all of them meet the same conditions. `between` runs untimed after each.
-std::vector<TTimes> InterleavedMedians(int rounds, const std::vector<std::function<void()>>& works,
-                                       const std::function<void()>& between = {}) {
-    std::vector<std::vector<double>> wall(works.size());
-    std::vector<std::vector<double>> cpu(works.size());
-    for (int round = -1; round < rounds; ++round) // round -1 warms up
-        for (std::size_t w = 0; w < works.size(); ++w) {
-            const TTimes t = Measure(works[w]);
-            if (round >= 0) {
-                wall[w].push_back(t.Wall);
-                cpu[w].push_back(t.Cpu);
-            }
-            if (between)
-                between();
-        }
-    std::vector<TTimes> medians;
-    for (std::size_t w = 0; w < works.size(); ++w)
-        medians.push_back({Median(wall[w]), Median(cpu[w])});
-    return medians;
-}
+using bench::InterleavedMedians;
+using bench::TTimes;
 
 // One line of figures: wall and processor time, and how many times `measured`
 // takes as long as this.

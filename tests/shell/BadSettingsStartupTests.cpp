@@ -84,21 +84,6 @@ std::string Megabyte() {
 
 class BadSettingsTest : public MainWindowTest {
 protected:
-    // Runs the start-up step as the timer runs it, closing the splash and
-    // answering the boxes after it; any other box fails the test.
-    void StartUp(std::initializer_list<ModalDriver::Step> boxes = {}) {
-        ModalDriver driver;
-        driver.Then([](QWidget* w) {
-            EXPECT_EQ(w->windowTitle(), "About QOR Editor V1.0");
-            static_cast<TSplashForm*>(w)->Button1->click();
-        });
-        for (const auto& box : boxes)
-            driver.Then(box);
-        FirstRun = true;
-        RunCommand([this] { main_->Timer1Timer(); });
-        EXPECT_EQ(driver.Pending(), 0u);
-    }
-
     // A new run of the program in the same working folder.
     void Restart() {
         forms_.reset();

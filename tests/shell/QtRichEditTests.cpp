@@ -1,6 +1,9 @@
 // The Qt story control against the rich-text control contract: offsets with two
 // characters per line break, the line list, the change and key-release events,
 // fonts as layout formats that never reach the undo stack, and 8-bit text.
+// The benchmarks' story generator: a large story with every construct the
+// highlighter knows.
+#include "StoryGenerator.h"
 #include "core/MemoryRichEdit.h"
 #include "core/QOREditorRTF.h"
 #include "shell/FontConversion.h"
@@ -23,10 +26,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// The benchmarks' story generator, built into this test as well: a large story
-// with every construct the highlighter knows.
-#include "../../bench/core/StoryGenerator.cpp"
 
 namespace qor {
 namespace {

@@ -29,20 +29,6 @@ const char* const DefaultSettingsFile =
 
 class StartupTest : public MainWindowTest {
 protected:
-    // Runs the start-up step, closing the splash, and answers the boxes after it.
-    void StartUp(std::initializer_list<ModalDriver::Step> boxes = {}) {
-        ModalDriver driver;
-        driver.Then([](QWidget* w) {
-            EXPECT_EQ(w->windowTitle(), "About QOR Editor V1.0");
-            static_cast<TSplashForm*>(w)->Button1->click();
-        });
-        for (const auto& box : boxes)
-            driver.Then(box);
-        FirstRun = true;
-        RunCommand([this] { main_->Timer1Timer(); }); // as the timer runs it
-
-        EXPECT_EQ(driver.Pending(), 0u);
-    }
     static TFont Decoded(const char* descriptor) {
         TFont f;
         DecodeFont(f, descriptor);

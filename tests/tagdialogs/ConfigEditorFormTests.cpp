@@ -1,6 +1,6 @@
 // The Configure Editor dialog on its own (radio groups, the plain-text switch,
 // the colour label) and its command (warning, filling, and what OK applies).
-#include "../shell/MainWindowFixture.h"
+#include "MainWindowFixture.h"
 #include "tagdialogs/ConfigEditorForm.h"
 
 #include <QAction>

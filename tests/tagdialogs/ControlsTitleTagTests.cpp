@@ -1,6 +1,6 @@
 // The Controls-Tag and Title-Tag commands: what OK writes into the header, what
 // Cancel leaves alone, and which of them recolours.
-#include "../shell/MainWindowFixture.h"
+#include "MainWindowFixture.h"
 #include "tagdialogs/ControlsTagForm.h"
 
 #include <QCheckBox>

@@ -4,9 +4,9 @@
 #include "shell/FontConversion.h"
 #include "tagdialogs/FontDialogs.h"
 
-#include <QCoreApplication>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 

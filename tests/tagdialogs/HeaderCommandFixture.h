@@ -1,8 +1,8 @@
 #pragma once
 // The main window with a new story and one body line, for the header commands of
 // the Config menu, and the text the story's own header writer would make.
-#include "../shell/MainWindowFixture.h"
 #include "FontDialogAnswers.h"
+#include "MainWindowFixture.h"
 #include "core/MemoryRichEdit.h"
 
 #include <functional>

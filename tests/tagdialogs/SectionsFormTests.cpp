@@ -1,6 +1,6 @@
 // The sections view: which line an entry stands for, the command that fills and
 // shows the window, Close, and the jump from an entry to its marker line.
-#include "../shell/MainWindowFixture.h"
+#include "MainWindowFixture.h"
 #include "tagdialogs/SectionsForm.h"
 
 #include <QListWidget>

@@ -4,11 +4,15 @@
 #include "ModalDriver.h"
 #include "TempFolder.h"
 #include "shell/EditorGlobals.h"
+#include "shell/ErrorDisplay.h"
 #include "shell/Forms.h"
 #include "shell/MainForm.h"
 #include "shell/QtRichEdit.h"
+#include "shell/SplashForm.h"
 
+#include <QPushButton>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 
 namespace qor::test {
@@ -28,6 +32,21 @@ protected:
         FileModified = false;
     }
     bool IsColoured(std::size_t offset) const { return edit_->FontAt(offset) != edit_->BaseFont(); }
+
+    // Runs the start-up step as the timer runs it, closing the splash and answering
+    // the boxes after it; any other box fails the test.
+    void StartUp(std::initializer_list<ModalDriver::Step> boxes = {}) {
+        ModalDriver driver;
+        driver.Then([](QWidget* w) {
+            EXPECT_EQ(w->windowTitle(), "About QOR Editor V1.0");
+            static_cast<TSplashForm*>(w)->Button1->click();
+        });
+        for (const auto& box : boxes)
+            driver.Then(box);
+        FirstRun = true;
+        RunCommand([this] { main_->Timer1Timer(); });
+        EXPECT_EQ(driver.Pending(), 0u);
+    }
 
     TempWorkingFolder folder_;
     std::unique_ptr<TApplicationForms> forms_;
