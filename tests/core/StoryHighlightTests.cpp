@@ -699,6 +699,15 @@ TEST(StoryHighlight, KeywordListIsTheCallersOwn) {
             Expand(builder.Compute(edit.Text(), *list, 0), edit.Text().size());
         EXPECT_EQ(runs, ReferenceHighlight(edit, *list, 0).fonts);
     }
+
+    // One-byte keywords beside longer ones of the same first byte, each resuming
+    // after its own occurrences, also as the very last character of a text.
+    const std::vector<std::string> mixed = {"a", "ab", "a"};
+    edit.SetText("aab aa ab\r\nba");
+    EXPECT_EQ(Expand(builder.Compute(edit.Text(), mixed, 0), edit.Text().size()),
+              ReferenceHighlight(edit, mixed, 0).fonts);
+    EXPECT_EQ(LettersOf(Expand(ComputeStoryRuns("xa", mixed, 0), 2)), "bk");
+    EXPECT_EQ(LettersOf(Expand(ComputeStoryRuns("aa", mixed, 0), 2)), "kb");
 }
 
 } // namespace
