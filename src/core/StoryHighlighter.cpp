@@ -27,7 +27,8 @@ namespace {
 
 constexpr char SectionSign = '\xA7';
 constexpr std::size_t NotFound = std::string_view::npos;
-constexpr std::size_t BlockSize = 64; // text bytes per bitmap word
+constexpr std::size_t BlockSize = 64;  // text bytes per bitmap word
+constexpr std::size_t MaxTargets = 16; // bytes a bitmap builder takes in one read of the text
 
 // Font-table indexes (TQOREditorRTF::TStoryFontIndex); user font i is FirstUserFont + i.
 enum TFontIndex : std::uint16_t {
@@ -41,14 +42,6 @@ enum TFontIndex : std::uint16_t {
 };
 enum TPass : std::size_t { UserPass, SpeechPass, CommentPass, MarkerPass, KeywordPass, RemarkPass };
 
-std::size_t FindByte(std::string_view text, char byte, std::size_t from) {
-    if (from >= text.size())
-        return NotFound;
-    const void* hit =
-        std::memchr(text.data() + from, static_cast<unsigned char>(byte), text.size() - from);
-    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : NotFound;
-}
-
 // Bitmap builders: for `blocks` whole blocks of 64 bytes starting at `data`, word
 // firstWord + b of bitmap k (at bitmaps + k * words) gets bit i set where byte i of
 // block b equals bytes[k].
@@ -57,9 +50,8 @@ using TBitmapBuilder = void (*)(const char* data, std::size_t blocks, const std:
                                 std::size_t firstWord);
 
 #if defined(QOR_X86_SIMD)
-// Each builder takes the targets four at a time over all blocks: a loaded block is
-// compared with four targets held in registers. A last group of fewer than four
-// repeats its last target, writing that bitmap more than once.
+// Each builder loads a block once and compares it with every target, so the text is
+// read once however many bytes are searched.
 
 void BuildBitmapsSse2(const char* data, std::size_t blocks, const std::uint8_t* bytes,
                       std::size_t byteCount, std::uint64_t* bitmaps, std::size_t words,
@@ -68,24 +60,18 @@ void BuildBitmapsSse2(const char* data, std::size_t blocks, const std::uint8_t* 
         return static_cast<std::uint64_t>(
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, t))));
     };
-    for (std::size_t k = 0; k < byteCount; k += 4) {
-        __m128i t[4];
-        std::uint64_t* out[4];
-        for (std::size_t g = 0; g < 4; ++g) {
-            const std::size_t target = std::min(k + g, byteCount - 1);
-            t[g] = _mm_set1_epi8(static_cast<char>(bytes[target]));
-            out[g] = bitmaps + target * words + firstWord;
-        }
-        for (std::size_t b = 0; b < blocks; ++b) {
-            const auto* p = reinterpret_cast<const __m128i*>(data + b * BlockSize);
-            const __m128i v0 = _mm_loadu_si128(p);
-            const __m128i v1 = _mm_loadu_si128(p + 1);
-            const __m128i v2 = _mm_loadu_si128(p + 2);
-            const __m128i v3 = _mm_loadu_si128(p + 3);
-            for (std::size_t g = 0; g < 4; ++g)
-                out[g][b] = mask(v0, t[g]) | mask(v1, t[g]) << 16 | mask(v2, t[g]) << 32 |
-                            mask(v3, t[g]) << 48;
-        }
+    __m128i t[MaxTargets];
+    for (std::size_t k = 0; k < byteCount; ++k)
+        t[k] = _mm_set1_epi8(static_cast<char>(bytes[k]));
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const auto* p = reinterpret_cast<const __m128i*>(data + b * BlockSize);
+        const __m128i v0 = _mm_loadu_si128(p);
+        const __m128i v1 = _mm_loadu_si128(p + 1);
+        const __m128i v2 = _mm_loadu_si128(p + 2);
+        const __m128i v3 = _mm_loadu_si128(p + 3);
+        for (std::size_t k = 0; k < byteCount; ++k)
+            bitmaps[k * words + firstWord + b] =
+                mask(v0, t[k]) | mask(v1, t[k]) << 16 | mask(v2, t[k]) << 32 | mask(v3, t[k]) << 48;
     }
 }
 
@@ -93,25 +79,19 @@ __attribute__((target("avx2"))) void BuildBitmapsAvx2(const char* data, std::siz
                                                       const std::uint8_t* bytes,
                                                       std::size_t byteCount, std::uint64_t* bitmaps,
                                                       std::size_t words, std::size_t firstWord) {
-    for (std::size_t k = 0; k < byteCount; k += 4) {
-        __m256i t[4];
-        std::uint64_t* out[4];
-        for (std::size_t g = 0; g < 4; ++g) {
-            const std::size_t target = std::min(k + g, byteCount - 1);
-            t[g] = _mm256_set1_epi8(static_cast<char>(bytes[target]));
-            out[g] = bitmaps + target * words + firstWord;
-        }
-        for (std::size_t b = 0; b < blocks; ++b) {
-            const auto* p = reinterpret_cast<const __m256i*>(data + b * BlockSize);
-            const __m256i v0 = _mm256_loadu_si256(p);
-            const __m256i v1 = _mm256_loadu_si256(p + 1);
-            for (std::size_t g = 0; g < 4; ++g) {
-                const auto low =
-                    static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v0, t[g])));
-                const auto high =
-                    static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v1, t[g])));
-                out[g][b] = low | static_cast<std::uint64_t>(high) << 32;
-            }
+    __m256i t[MaxTargets];
+    for (std::size_t k = 0; k < byteCount; ++k)
+        t[k] = _mm256_set1_epi8(static_cast<char>(bytes[k]));
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const auto* p = reinterpret_cast<const __m256i*>(data + b * BlockSize);
+        const __m256i v0 = _mm256_loadu_si256(p);
+        const __m256i v1 = _mm256_loadu_si256(p + 1);
+        for (std::size_t k = 0; k < byteCount; ++k) {
+            const auto low =
+                static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v0, t[k])));
+            const auto high =
+                static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v1, t[k])));
+            bitmaps[k * words + firstWord + b] = low | static_cast<std::uint64_t>(high) << 32;
         }
     }
 }
@@ -120,19 +100,13 @@ __attribute__((target("avx512bw"))) void
 BuildBitmapsAvx512(const char* data, std::size_t blocks, const std::uint8_t* bytes,
                    std::size_t byteCount, std::uint64_t* bitmaps, std::size_t words,
                    std::size_t firstWord) {
-    for (std::size_t k = 0; k < byteCount; k += 4) {
-        __m512i t[4];
-        std::uint64_t* out[4];
-        for (std::size_t g = 0; g < 4; ++g) {
-            const std::size_t target = std::min(k + g, byteCount - 1);
-            t[g] = _mm512_set1_epi8(static_cast<char>(bytes[target]));
-            out[g] = bitmaps + target * words + firstWord;
-        }
-        for (std::size_t b = 0; b < blocks; ++b) {
-            const __m512i v = _mm512_loadu_si512(data + b * BlockSize);
-            for (std::size_t g = 0; g < 4; ++g)
-                out[g][b] = _mm512_cmpeq_epi8_mask(v, t[g]);
-        }
+    __m512i t[MaxTargets];
+    for (std::size_t k = 0; k < byteCount; ++k)
+        t[k] = _mm512_set1_epi8(static_cast<char>(bytes[k]));
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const __m512i v = _mm512_loadu_si512(data + b * BlockSize);
+        for (std::size_t k = 0; k < byteCount; ++k)
+            bitmaps[k * words + firstWord + b] = _mm512_cmpeq_epi8_mask(v, t[k]);
     }
 }
 
@@ -175,50 +149,198 @@ TBitmapBuilder ChooseBitmapBuilder(TScanWidth width) {
     return BuildBitmapsPortable;
 }
 
-// The words of one byte bitmap.
-struct TWords {
-    const std::uint64_t* bits;
-    std::uint64_t operator()(std::size_t word) const { return bits[word]; }
-};
-
-// The words of a two-byte bitmap: bit i of word w is set where the bytes at offsets
-// 64 w + i and 64 w + i + 1 are the first and the second byte.
-struct TPairWords {
-    const std::uint64_t* first;
-    const std::uint64_t* second;
-    std::size_t words;
-    std::uint64_t operator()(std::size_t word) const {
-        const std::uint64_t carry = word + 1 < words ? second[word + 1] << 63 : 0;
-        return first[word] & ((second[word] >> 1) | carry);
-    }
-};
-
-bool Searchable(const std::string& keyword) {
-    return !keyword.empty() && keyword.find_first_of("\r\n") == std::string::npos;
-}
+// Text bytes per chunk: the bitmaps of one chunk stay in the processor's nearest
+// cache while every pass reads them.
+constexpr std::size_t ChunkWords = 128;
+constexpr std::size_t ChunkSize = ChunkWords * BlockSize;
 
 } // namespace
 
+// The text goes through in chunks. For each chunk one read of the text builds the
+// bitmaps of the searched bytes, and the passes that only look forward (speech,
+// comments, markers, remarks, keywords) take their next steps from those bitmaps
+// while they are in cache, carrying their state to the next chunk. The user-font
+// pass, which looks ahead to the next tags, runs afterwards on the tag offsets the
+// chunks collected. What each pass colours is kept as one coverage bit per offset
+// and pass; one sweep over the coverage then gives the runs.
 class TStoryRunBuilder::TPainter {
 public:
     TPainter(TStoryRunBuilder& scratch, std::string_view text,
              const std::vector<std::string>& keywords)
         : s_(scratch), text_(text), size_(text.size()), body_(text.find("<BODY>")),
-          keywords_(keywords) {
-        for (std::vector<TFontRun>& spans : s_.spans_)
-            spans.clear();
-        BuildBitmaps();
+          words_((size_ + BlockSize - 1) / BlockSize) {
+        s_.userSpans_.clear();
+        s_.startTags_.clear();
+        s_.endTags_.clear();
+        s_.coverage_.assign(PassCount * words_, 0);
+        coverage_ = s_.coverage_.data();
+        s_.keywordTable_.Build(keywords);
+        ChooseBytes();
+    }
+
+    // All passes; returns the user font the user-font pass took up last, or -1.
+    int Paint(std::size_t userFontCount) {
+        TDelimitedScan speech{SpeechPass, '"', 0, '"', SpeechFont, false};
+        TDelimitedScan comment{CommentPass, '(', 0, ')', CommentFont, false};
+        TDelimitedScan marker{MarkerPass, '$', '$', '\r', MarkerFont, true};
+        TDelimitedScan remark{RemarkPass, '/', '/', '\r', RemarkFont, true};
+        for (chunkBegin_ = 0; chunkBegin_ < size_; chunkBegin_ += ChunkSize) {
+            chunkEnd_ = std::min(size_, chunkBegin_ + ChunkSize);
+            chunkWords_ = (chunkEnd_ - chunkBegin_ + BlockSize - 1) / BlockSize;
+            BuildChunkBitmaps();
+            for (TDelimitedScan* scan : {&speech, &comment, &marker, &remark})
+                Scan(*scan);
+            KeywordsInChunk();
+            CollectUserFontTags();
+        }
+        for (TDelimitedScan* scan : {&speech, &comment, &marker, &remark})
+            if (scan->Inside)
+                Colour(*scan, size_);
+        return UserFontPass(userFontCount);
+    }
+
+    // The runs, from the passes' coverage: at every offset the latest pass that
+    // covers it wins, the base font where none does. Word by word, the bitmaps give
+    // where each pass wins, and a run starts wherever the winner changes.
+    void EncodeRuns() {
+        std::vector<TFontRun>& runs = s_.runs_;
+        runs.clear();
+        constexpr std::size_t Base = PassCount; // the winner where no pass covers
+        constexpr std::array<std::uint16_t, PassCount + 1> fontOf = {
+            FirstUserFont, SpeechFont, CommentFont, MarkerFont, KeywordFont, RemarkFont, BaseFont};
+        const TFontRun* userSpan = s_.userSpans_.data();
+        std::array<std::uint64_t, PassCount + 1> lastBit{}; // bit 63 of the word before
+        for (std::size_t word = 0; word < words_; ++word) {
+            const std::uint64_t* covered = coverage_ + word * PassCount;
+            std::array<std::uint64_t, PassCount + 1> wins;
+            std::uint64_t uncovered = ~std::uint64_t{0};
+            for (std::size_t pass = PassCount; pass-- > 0;) {
+                wins[pass] = covered[pass] & uncovered;
+                uncovered &= ~covered[pass];
+            }
+            wins[Base] = uncovered;
+
+            std::uint64_t changes = 0;
+            for (std::size_t k = 0; k <= Base; ++k) {
+                changes |= wins[k] ^ (wins[k] << 1 | lastBit[k]);
+                lastBit[k] = wins[k] >> 63;
+            }
+            if (word + 1 == words_ && size_ % BlockSize != 0)
+                changes &= (std::uint64_t{1} << (size_ % BlockSize)) - 1;
+            if (changes == 0)
+                continue;
+
+            // The winner's number, bit by bit: plane j holds bit j of it.
+            std::array<std::uint64_t, 3> planes{};
+            for (std::size_t k = 1; k <= Base; ++k)
+                for (std::size_t j = 0; j < planes.size(); ++j)
+                    if (k >> j & 1)
+                        planes[j] |= wins[k];
+            for (; changes != 0; changes &= changes - 1) {
+                const unsigned bit = static_cast<unsigned>(__builtin_ctzll(changes));
+                const std::size_t winner = (planes[0] >> bit & 1) | (planes[1] >> bit & 1) << 1 |
+                                           (planes[2] >> bit & 1) << 2;
+                const std::size_t at = word * BlockSize + bit;
+                std::uint16_t font = fontOf[winner];
+                if (winner == UserPass) {
+                    while (userSpan->Start + userSpan->Length <= at)
+                        ++userSpan;
+                    font = userSpan->FontIndex;
+                }
+                if (!runs.empty())
+                    runs.back().Length = at - runs.back().Start;
+                TFontRun& run = runs.emplace_back();
+                run.Start = at;
+                run.FontIndex = font;
+            }
+        }
+        if (!runs.empty())
+            runs.back().Length = size_ - runs.back().Start;
+    }
+
+private:
+    // A delimited pass as a scan that goes on from chunk to chunk: from a start tag
+    // (one or two bytes) through the first end byte after it, or to the end of the
+    // text; the search for the next start goes on one character after the end byte.
+    struct TDelimitedScan {
+        TPass Pass;
+        char StartFirst;
+        char StartSecond; // 0: a one-byte start tag
+        char End;
+        std::uint16_t Font;
+        bool LineStartOnly;
+        bool Inside = false;   // a span has started and its end byte is still ahead
+        std::size_t Start = 0; // the start of that span
+        std::size_t Next = 0;  // where the search for a start tag goes on
+    };
+
+    void Scan(TDelimitedScan& scan) {
+        for (;;) {
+            if (!scan.Inside) {
+                const std::size_t s = scan.StartSecond
+                                          ? NextPair(scan.StartFirst, scan.StartSecond, scan.Next)
+                                          : Next(scan.StartFirst, scan.Next);
+                if (s == NotFound)
+                    return;
+                scan.Inside = true;
+                scan.Start = s;
+            }
+            const std::size_t e = Next(scan.End, scan.Start + 1);
+            if (e == NotFound)
+                return;
+            Colour(scan, e + 1);
+            scan.Inside = false;
+            scan.Next = e + 2;
+        }
+    }
+
+    void Colour(const TDelimitedScan& scan, std::size_t end) {
+        const std::size_t s = scan.Start;
+        if (BodyGate(s) && (!scan.LineStartOnly || AtLineStart(s)))
+            Cover(scan.Pass, s, std::min(end, size_));
+    }
+
+    // Every keyword is searched on its own, resuming one character after each
+    // occurrence. Since all share one font, only the union of their occurrences
+    // matters, so one walk over the first bytes of all keywords serves them all, and
+    // the first two bytes of an occurrence pick the few keywords worth comparing.
+    // Lines hold no CR or LF, so the per-line search is a search of the whole text
+    // in which keywords holding CR or LF never match.
+    void KeywordsInChunk() {
+        TKeywordTable& table = s_.keywordTable_;
+        const auto* text = reinterpret_cast<const unsigned char*>(text_.data());
+        for (std::size_t word = 0; word < chunkWords_; ++word) {
+            std::uint64_t m = 0;
+            for (const unsigned char first : table.FirstBytes())
+                m |= BitmapOf(static_cast<char>(first))[word];
+            for (; m != 0; m &= m - 1) {
+                const std::size_t x =
+                    chunkBegin_ + word * BlockSize + static_cast<std::size_t>(__builtin_ctzll(m));
+                const int second = x + 1 < size_ ? text[x + 1] : TKeywordTable::NoByte;
+                table.ForEachCandidate(text[x], second, [&](TKeywordTable::TEntry& keyword) {
+                    // The first two bytes are known to match.
+                    const std::size_t length = keyword.Text.size();
+                    if (x < keyword.ResumeAt || length > size_ - x)
+                        return;
+                    for (std::size_t k = 2; k < length; ++k)
+                        if (text_[x + k] != keyword.Text[k])
+                            return;
+                    keyword.ResumeAt = x + length + 1;
+                    Cover(KeywordPass, x, x + length);
+                });
+            }
+        }
+    }
+
+    void CollectUserFontTags() {
+        ForEachPairInChunk(SectionSign, '$', [&](std::size_t at) { s_.startTags_.push_back(at); });
+        ForEachPairInChunk(SectionSign, '%', [&](std::size_t at) { s_.endTags_.push_back(at); });
     }
 
     // "§$" digits text "§%": the digits pick the user font, counted from 1.
     int UserFontPass(std::size_t userFontCount) {
-        std::vector<std::size_t>& starts = s_.startTags_;
-        std::vector<std::size_t>& ends = s_.endTags_;
-        starts.clear();
-        ends.clear();
-        ForEachPair(SectionSign, '$', [&](std::size_t at) { starts.push_back(at); });
-        ForEachPair(SectionSign, '%', [&](std::size_t at) { ends.push_back(at); });
-
+        const std::vector<std::size_t>& starts = s_.startTags_;
+        const std::vector<std::size_t>& ends = s_.endTags_;
         int lastFont = -1;
         std::size_t next = 0;      // cursor of the search for the next span
         std::size_t nextStart = 0; // cursor of the search for "§$" after the digits
@@ -269,197 +391,115 @@ public:
                 c = a + 1;
                 continue;
             }
-            if (BodyGate(s))
-                Colour(UserPass, a, a + static_cast<std::size_t>(length),
-                       static_cast<std::uint16_t>(FirstUserFont + index));
+            if (BodyGate(s)) {
+                const std::size_t end = std::min(size_, a + static_cast<std::size_t>(length));
+                if (a < end) {
+                    Cover(UserPass, a, end);
+                    s_.userSpans_.push_back(
+                        {a, end - a, static_cast<std::uint16_t>(FirstUserFont + index)});
+                }
+            }
             c = a + static_cast<std::size_t>(length);
         }
     }
 
-    // From the start tag (one or two bytes) through the first end byte after it, or
-    // to the end of the text; the search goes on one character after the end byte.
-    void DelimitedPass(TPass pass, std::string_view startTag, char endTag, TFontIndex font,
-                       bool lineStartOnly) {
-        const bool pair = startTag.size() == 2;
-        for (std::size_t c = 0;;) {
-            const std::size_t s =
-                pair ? NextPair(startTag[0], startTag[1], c) : Next(startTag[0], c);
-            if (s == NotFound)
-                return;
-            const std::size_t e = Next(endTag, s + 1);
-            if (BodyGate(s) && (!lineStartOnly || AtLineStart(s)))
-                Colour(pass, s, e == NotFound ? size_ : e + 1, font);
-            if (e == NotFound)
-                return;
-            c = e + 2;
-        }
-    }
-
-    // Every keyword is searched on its own, resuming one character after each
-    // occurrence. Since all share one font, only the union of their occurrences
-    // matters, so one walk over the first bytes of all keywords serves them all.
-    // Lines hold no CR or LF, so the per-line search is a search of the whole text
-    // in which keywords holding CR or LF never match.
-    void KeywordsPass() {
-        struct TKeyword {
-            std::string_view text;
-            std::size_t resumeAt;
-        };
-        std::array<std::vector<TKeyword>, 256> byFirstByte;
-        std::vector<const std::uint64_t*> firstByteBitmaps;
-        for (const std::string& keyword : keywords_) {
-            if (!Searchable(keyword))
-                continue;
-            const auto first = static_cast<unsigned char>(keyword[0]);
-            if (byFirstByte[first].empty())
-                firstByteBitmaps.push_back(BitmapOf(keyword[0]));
-            byFirstByte[first].push_back({keyword, 0});
-        }
-
-        std::vector<TFontRun>& spans = s_.spans_[KeywordPass];
-        for (std::size_t word = 0; word < words_; ++word) {
-            std::uint64_t m = 0;
-            for (const std::uint64_t* bits : firstByteBitmaps)
-                m |= bits[word];
-            for (; m != 0; m &= m - 1) {
-                const std::size_t x =
-                    word * BlockSize + static_cast<std::size_t>(__builtin_ctzll(m));
-                const std::string_view rest = text_.substr(x);
-                for (TKeyword& keyword : byFirstByte[static_cast<unsigned char>(rest[0])]) {
-                    const std::size_t length = keyword.text.size();
-                    if (length > rest.size() || (length > 1 && rest[1] != keyword.text[1]) ||
-                        x < keyword.resumeAt || rest.compare(0, length, keyword.text) != 0)
-                        continue;
-                    keyword.resumeAt = x + length + 1;
-                    // Occurrences come in text order; touching ones merge.
-                    if (!spans.empty() && x <= spans.back().Start + spans.back().Length)
-                        spans.back().Length =
-                            std::max(spans.back().Length, x + length - spans.back().Start);
-                    else
-                        spans.push_back({x, length, KeywordFont});
-                }
-            }
-        }
-    }
-
-    // The runs, from the passes' range lists: at every offset the latest pass that
-    // covers it wins, the base font where none does. Each list is sorted and free of
-    // overlaps, so one sweep along the text settles it.
-    void EncodeRuns() {
-        std::vector<TFontRun>& runs = s_.runs_;
-        runs.clear();
-        std::array<const TFontRun*, PassCount> current{};
-        std::array<const TFontRun*, PassCount> last{};
-        for (std::size_t pass = 0; pass < PassCount; ++pass) {
-            current[pass] = s_.spans_[pass].data();
-            last[pass] = current[pass] + s_.spans_[pass].size();
-        }
-        for (std::size_t at = 0; at < size_;) {
-            // From the latest pass down: the first one covering `at` wins until its
-            // range ends or a later pass starts a range; lower passes do not matter.
-            std::uint16_t font = BaseFont;
-            std::size_t end = size_;
-            for (std::size_t pass = PassCount; pass-- > 0;) {
-                const TFontRun*& span = current[pass];
-                while (span != last[pass] && span->Start + span->Length <= at)
-                    ++span;
-                if (span == last[pass])
-                    continue;
-                if (span->Start <= at) {
-                    font = span->FontIndex;
-                    end = std::min(end, span->Start + span->Length);
-                    break;
-                }
-                end = std::min(end, span->Start);
-            }
-            if (!runs.empty() && runs.back().FontIndex == font) {
-                runs.back().Length += end - at;
-            } else {
-                TFontRun& run = runs.emplace_back();
-                run.Start = at;
-                run.Length = end - at;
-                run.FontIndex = font;
-            }
-            at = end;
-        }
-    }
-
-private:
-    void BuildBitmaps() {
+    // The bytes the passes search for, each with its bitmap slot.
+    void ChooseBytes() {
         slotOf_.fill(-1);
-        std::size_t count = 0;
-        const auto want = [&](char byte) {
-            const auto b = static_cast<unsigned char>(byte);
-            if (slotOf_[b] < 0) {
-                slotOf_[b] = static_cast<short>(count);
-                bytes_[count++] = b;
+        count_ = 0;
+        const auto want = [&](unsigned char byte) {
+            if (slotOf_[byte] < 0) {
+                slotOf_[byte] = static_cast<short>(count_);
+                bytes_[count_++] = byte;
             }
         };
         for (const char byte : {'"', '(', ')', '$', '/', '%', '\r', SectionSign})
-            want(byte);
-        for (const std::string& keyword : keywords_)
-            if (Searchable(keyword))
-                want(keyword[0]);
-
-        words_ = (size_ + BlockSize - 1) / BlockSize;
-        s_.bitmaps_.resize(count * words_);
+            want(static_cast<unsigned char>(byte));
+        for (const unsigned char first : s_.keywordTable_.FirstBytes())
+            want(first);
+        s_.bitmaps_.resize(count_ * ChunkWords);
         bitmaps_ = s_.bitmaps_.data();
-        const TBitmapBuilder build = ChooseBitmapBuilder(s_.width_);
-        const std::size_t wholeBlocks = size_ / BlockSize;
-        build(text_.data(), wholeBlocks, bytes_.data(), count, bitmaps_, words_, 0);
-        if (wholeBlocks < words_) {
-            // The last, partial block: padding bits are cleared below.
+    }
+
+    void BuildChunkBitmaps() {
+        const TBitmapBuilder builder = ChooseBitmapBuilder(s_.width_);
+        const auto build = [&](const char* data, std::size_t blocks, std::size_t firstWord) {
+            for (std::size_t k = 0; k < count_; k += MaxTargets)
+                builder(data, blocks, bytes_.data() + k, std::min(MaxTargets, count_ - k),
+                        bitmaps_ + k * ChunkWords, ChunkWords, firstWord);
+        };
+        const std::size_t wholeBlocks = (chunkEnd_ - chunkBegin_) / BlockSize;
+        build(text_.data() + chunkBegin_, wholeBlocks, 0);
+        if (wholeBlocks < chunkWords_) {
+            // The last, partial block of the text: padding bits are cleared below.
             std::array<char, BlockSize> tail{};
-            std::memcpy(tail.data(), text_.data() + wholeBlocks * BlockSize,
-                        size_ - wholeBlocks * BlockSize);
-            build(tail.data(), 1, bytes_.data(), count, bitmaps_, words_, wholeBlocks);
+            const std::size_t tailBegin = chunkBegin_ + wholeBlocks * BlockSize;
+            std::memcpy(tail.data(), text_.data() + tailBegin, size_ - tailBegin);
+            build(tail.data(), 1, wholeBlocks);
             const std::uint64_t valid = (std::uint64_t{1} << (size_ % BlockSize)) - 1;
-            for (std::size_t k = 0; k < count; ++k)
-                bitmaps_[k * words_ + wholeBlocks] &= valid;
+            for (std::size_t k = 0; k < count_; ++k)
+                bitmaps_[k * ChunkWords + wholeBlocks] &= valid;
         }
     }
 
     const std::uint64_t* BitmapOf(char byte) const {
         const short slot = slotOf_[static_cast<unsigned char>(byte)];
-        return slot < 0 ? nullptr : bitmaps_ + static_cast<std::size_t>(slot) * words_;
+        return bitmaps_ + static_cast<std::size_t>(slot) * ChunkWords;
     }
 
-    // The first occurrence of `byte` at or after `from`.
-    std::size_t Next(char byte, std::size_t from) const {
+    // The words of one byte's bitmap in this chunk.
+    auto ByteWords(char byte) const {
         const std::uint64_t* bits = BitmapOf(byte);
-        if (!bits)
-            return FindByte(text_, byte, from);
-        return NextBit(TWords{bits}, from);
+        return [bits](std::size_t word) { return bits[word]; };
     }
 
-    // The first occurrence of the two bytes `first` `second` at or after `from`.
+    // The words of a two-byte bitmap in this chunk: bit i of word w is set where the
+    // bytes at the chunk's offsets 64 w + i and 64 w + i + 1 are the first and the
+    // second byte. The last word looks at the next chunk's first byte in the text.
+    auto PairWords(char first, char second) const {
+        const std::uint64_t* firstBits = BitmapOf(first);
+        const std::uint64_t* secondBits = BitmapOf(second);
+        const std::size_t nextChunk = chunkEnd_;
+        const bool carryOut = nextChunk < size_ && text_[nextChunk] == second;
+        const std::size_t words = chunkWords_;
+        return [=](std::size_t word) {
+            const std::uint64_t carry =
+                word + 1 < words ? secondBits[word + 1] << 63 : std::uint64_t{carryOut} << 63;
+            return firstBits[word] & ((secondBits[word] >> 1) | carry);
+        };
+    }
+
+    // The first occurrence of `byte` at or after `from` in this chunk.
+    std::size_t Next(char byte, std::size_t from) const { return NextBit(ByteWords(byte), from); }
+
+    // The first occurrence of the two bytes `first` `second` at or after `from` that
+    // starts in this chunk.
     std::size_t NextPair(char first, char second, std::size_t from) const {
         return NextBit(PairWords(first, second), from);
     }
 
-    TPairWords PairWords(char first, char second) const {
-        return {BitmapOf(first), BitmapOf(second), words_};
-    }
-
     template <typename Words> std::size_t NextBit(Words wordAt, std::size_t from) const {
-        std::size_t word = from / BlockSize;
-        if (word >= words_)
+        from = std::max(from, chunkBegin_);
+        if (from >= chunkEnd_)
             return NotFound;
+        std::size_t word = (from - chunkBegin_) / BlockSize;
         std::uint64_t m = wordAt(word) & (~std::uint64_t{0} << (from % BlockSize));
         while (m == 0) {
-            if (++word == words_)
+            if (++word == chunkWords_)
                 return NotFound;
             m = wordAt(word);
         }
-        return word * BlockSize + static_cast<std::size_t>(__builtin_ctzll(m));
+        return chunkBegin_ + word * BlockSize + static_cast<std::size_t>(__builtin_ctzll(m));
     }
 
-    // Calls visit(offset) for every occurrence of the two bytes, in text order.
-    template <typename Visit> void ForEachPair(char first, char second, Visit visit) const {
+    // Calls visit(offset) for every occurrence of the two bytes that starts in this
+    // chunk, in text order.
+    template <typename Visit> void ForEachPairInChunk(char first, char second, Visit visit) const {
         const auto wordAt = PairWords(first, second);
-        for (std::size_t word = 0; word < words_; ++word)
+        for (std::size_t word = 0; word < chunkWords_; ++word)
             for (std::uint64_t m = wordAt(word); m != 0; m &= m - 1)
-                visit(word * BlockSize + static_cast<std::size_t>(__builtin_ctzll(m)));
+                visit(chunkBegin_ + word * BlockSize +
+                      static_cast<std::size_t>(__builtin_ctzll(m)));
     }
 
     // Spans open only after the first "<BODY>" (everywhere when there is none).
@@ -467,22 +507,40 @@ private:
     bool AtLineStart(std::size_t s) const {
         return s >= 2 && text_[s - 2] == '\r' && text_[s - 1] == '\n';
     }
-    // Ranges reaching past the text are cut at its end.
-    void Colour(TPass pass, std::size_t begin, std::size_t end, std::uint16_t font) {
-        end = std::min(end, size_);
-        if (begin < end)
-            s_.spans_[pass].push_back({begin, end - begin, font});
+
+    // Sets the coverage bits of offsets begin to end - 1 (begin < end <= size). The
+    // passes' words of one block lie side by side, as the merge reads them.
+    void Cover(TPass pass, std::size_t begin, std::size_t end) {
+        std::uint64_t* bits = coverage_ + pass;
+        const std::size_t first = begin / BlockSize;
+        const std::size_t last = (end - 1) / BlockSize;
+        const std::uint64_t head = ~std::uint64_t{0} << (begin % BlockSize);
+        const std::uint64_t tail = ~std::uint64_t{0} >> (BlockSize - 1 - (end - 1) % BlockSize);
+        if (first == last) {
+            bits[first * PassCount] |= head & tail;
+            return;
+        }
+        bits[first * PassCount] |= head;
+        for (std::size_t word = first + 1; word < last; ++word)
+            bits[word * PassCount] = ~std::uint64_t{0};
+        bits[last * PassCount] |= tail;
     }
 
     TStoryRunBuilder& s_;
     std::string_view text_;
     std::size_t size_;
     std::size_t body_;
-    const std::vector<std::string>& keywords_;
+    std::size_t words_; // coverage words: 64 offsets each
+    std::uint64_t* coverage_ = nullptr;
+
     std::array<short, 256> slotOf_{};
     std::array<std::uint8_t, 256> bytes_{};
-    std::uint64_t* bitmaps_ = nullptr;
-    std::size_t words_ = 0;
+    std::size_t count_ = 0;
+    std::uint64_t* bitmaps_ = nullptr; // the chunk's bitmaps, ChunkWords words each
+
+    std::size_t chunkBegin_ = 0;
+    std::size_t chunkEnd_ = 0;
+    std::size_t chunkWords_ = 0;
 };
 
 const std::vector<TFontRun>& TStoryRunBuilder::Compute(std::string_view text,
@@ -490,12 +548,7 @@ const std::vector<TFontRun>& TStoryRunBuilder::Compute(std::string_view text,
                                                        std::size_t userFontCount,
                                                        int* lastUserFont) {
     TPainter painter(*this, text, keywords);
-    const int lastFont = painter.UserFontPass(userFontCount);
-    painter.DelimitedPass(SpeechPass, "\"", '"', SpeechFont, false);
-    painter.DelimitedPass(CommentPass, "(", ')', CommentFont, false);
-    painter.DelimitedPass(MarkerPass, "$$", '\r', MarkerFont, true);
-    painter.KeywordsPass();
-    painter.DelimitedPass(RemarkPass, "//", '\r', RemarkFont, true);
+    const int lastFont = painter.Paint(userFontCount);
     painter.EncodeRuns();
     if (lastUserFont)
         *lastUserFont = lastFont;

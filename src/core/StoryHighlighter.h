@@ -1,6 +1,7 @@
 #pragma once
 // The story colouring as a pure computation over the text, so that the document,
 // the benchmarks and any headless use share one implementation.
+#include "KeywordTable.h"
 #include "RichEditControl.h"
 
 #include <cstddef>
@@ -44,10 +45,12 @@ private:
 
     TScanWidth width_;
 
-    std::vector<std::uint64_t> bitmaps_;     // where each searched byte occurs, a bit per offset
-    std::vector<std::size_t> startTags_;     // offsets of "§$"
-    std::vector<std::size_t> endTags_;       // offsets of "§%"
-    std::vector<TFontRun> spans_[PassCount]; // what each pass colours, by start offset
+    std::vector<std::uint64_t> bitmaps_;  // where each searched byte occurs, a bit per offset
+    std::vector<std::uint64_t> coverage_; // what each pass colours, a bit per offset
+    std::vector<std::size_t> startTags_;  // offsets of "§$"
+    std::vector<std::size_t> endTags_;    // offsets of "§%"
+    std::vector<TFontRun> userSpans_;     // the user-font pass's ranges with their fonts
+    TKeywordTable keywordTable_;
     std::vector<TFontRun> runs_;
 };
 

@@ -647,8 +647,8 @@ TEST(StoryHighlight, FastRunsEqualTheLiteralPassesOnLongStories) {
     }
 }
 
-// The scan reads the text in blocks whose size is a power of two; a tag split by
-// such a boundary must count like any other.
+// The scan reads the text in blocks and chunks whose sizes are powers of two; a tag
+// split by such a boundary must count like any other.
 TEST(StoryHighlight, TagsAcrossPowerOfTwoBoundariesCountLikeAnyOther) {
     const std::vector<std::string> keywords = Story(0).doc.Keywords;
     const std::vector<std::string> tags = {"\r\n$$m\r\n", "\r\n// r\r\n", "\xA7$2u\xA7% ",
