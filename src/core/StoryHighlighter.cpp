@@ -176,14 +176,15 @@ public:
         coverage_ = s_.coverage_.data();
         s_.keywordTable_.Build(keywords);
         ChooseBytes();
+        builder_ = ChooseBitmapBuilder(s_.width_);
     }
 
     // All passes; returns the user font the user-font pass took up last, or -1.
     int Paint(std::size_t userFontCount) {
-        TDelimitedScan speech{SpeechPass, '"', 0, '"', SpeechFont, false};
-        TDelimitedScan comment{CommentPass, '(', 0, ')', CommentFont, false};
-        TDelimitedScan marker{MarkerPass, '$', '$', '\r', MarkerFont, true};
-        TDelimitedScan remark{RemarkPass, '/', '/', '\r', RemarkFont, true};
+        TDelimitedScan speech{SpeechPass, '"', 0, '"', false};
+        TDelimitedScan comment{CommentPass, '(', 0, ')', false};
+        TDelimitedScan marker{MarkerPass, '$', '$', '\r', true};
+        TDelimitedScan remark{RemarkPass, '/', '/', '\r', true};
         for (chunkBegin_ = 0; chunkBegin_ < size_; chunkBegin_ += ChunkSize) {
             chunkEnd_ = std::min(size_, chunkBegin_ + ChunkSize);
             chunkWords_ = (chunkEnd_ - chunkBegin_ + BlockSize - 1) / BlockSize;
@@ -267,7 +268,6 @@ private:
         char StartFirst;
         char StartSecond; // 0: a one-byte start tag
         char End;
-        std::uint16_t Font;
         bool LineStartOnly;
         bool Inside = false;   // a span has started and its end byte is still ahead
         std::size_t Start = 0; // the start of that span
@@ -422,11 +422,10 @@ private:
     }
 
     void BuildChunkBitmaps() {
-        const TBitmapBuilder builder = ChooseBitmapBuilder(s_.width_);
         const auto build = [&](const char* data, std::size_t blocks, std::size_t firstWord) {
             for (std::size_t k = 0; k < count_; k += MaxTargets)
-                builder(data, blocks, bytes_.data() + k, std::min(MaxTargets, count_ - k),
-                        bitmaps_ + k * ChunkWords, ChunkWords, firstWord);
+                builder_(data, blocks, bytes_.data() + k, std::min(MaxTargets, count_ - k),
+                         bitmaps_ + k * ChunkWords, ChunkWords, firstWord);
         };
         const std::size_t wholeBlocks = (chunkEnd_ - chunkBegin_) / BlockSize;
         build(text_.data() + chunkBegin_, wholeBlocks, 0);
@@ -537,6 +536,7 @@ private:
     std::array<std::uint8_t, 256> bytes_{};
     std::size_t count_ = 0;
     std::uint64_t* bitmaps_ = nullptr; // the chunk's bitmaps, ChunkWords words each
+    TBitmapBuilder builder_ = nullptr;
 
     std::size_t chunkBegin_ = 0;
     std::size_t chunkEnd_ = 0;
