@@ -136,9 +136,7 @@ void MemoryRichEdit::DeleteLine(int index) {
 }
 
 void MemoryRichEdit::ReplaceLines(int index, int count, const std::vector<std::string>& lines) {
-    const bool breaks = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.find_first_of("\r\n") != std::string::npos;
-    });
+    const bool breaks = HoldsLineBreaks(lines);
     if (index < 0 || index > LineCount() || count < 0 || breaks) {
         // Lines holding breaks split as InsertLine splits them, one by one.
         TRichEditControl::ReplaceLines(index, count, lines);

@@ -93,6 +93,13 @@ public:
     std::function<void(std::uint16_t& key)> OnKeyUp;
 
 protected:
+    // Whether a line of `lines` holds a CR or LF, which InsertLine splits into lines.
+    static bool HoldsLineBreaks(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines)
+            if (line.find_first_of("\r\n") != std::string::npos)
+                return true;
+        return false;
+    }
     void FireChange() {
         if (OnChange)
             OnChange();

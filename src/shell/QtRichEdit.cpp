@@ -116,9 +116,7 @@ void TQtRichEdit::DeleteLine(int index) {
 }
 
 void TQtRichEdit::ReplaceLines(int index, int count, const std::vector<std::string>& lines) {
-    const bool breaks = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.find_first_of("\r\n") != std::string::npos;
-    });
+    const bool breaks = HoldsLineBreaks(lines);
     // One edit where the replaced lines have a line after them (a header before the
     // body); the ends of the text and lines holding breaks go line by line.
     if (index < 0 || count < 0 || lines.empty() || breaks || index + count >= LineCount()) {
