@@ -1,6 +1,6 @@
 // The Controls-Tag and Title-Tag commands: what OK writes into the header, what
 // Cancel leaves alone, and which of them recolours.
-#include "MainWindowFixture.h"
+#include "HeaderCommandFixture.h"
 #include "tagdialogs/ControlsTagForm.h"
 
 #include <QCheckBox>
@@ -15,29 +15,10 @@ namespace {
 constexpr int SpeechLine = 14;
 constexpr int CommentLine = 15;
 constexpr int TitleLine = 17;
-constexpr int BodyLine = 18;
 
-class TagCommandTest : public MainWindowTest {
+class TagCommandTest : public NewStoryTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        EditorRTF->NewDocument();
-        edit_->InsertLine(BodyLine + 1, "Once upon a time");
-        ShowUncoloured();
-    }
-    void TearDown() override {
-        PlainTextMode = false;
-        UpdateMode = 0;
-        MainWindowTest::TearDown();
-    }
-
-    // The same text again without colours, so a later run of Highlight shows.
-    void ShowUncoloured() {
-        ShowText(std::string(edit_->Text()));
-        ASSERT_FALSE(IsColoured(BodyOffset()));
-    }
-    // "<BODY>" is a keyword: coloured exactly when Highlight ran.
-    std::size_t BodyOffset() const { return edit_->Text().find("<BODY>"); }
+    TagCommandTest() : NewStoryTest("Once upon a time") {}
 
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;

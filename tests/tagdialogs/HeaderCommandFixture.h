@@ -7,15 +7,19 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace qor::test {
 
-class HeaderCommandTest : public MainWindowTest {
+// A new story with one body line, shown uncoloured.
+class NewStoryTest : public MainWindowTest {
 protected:
+    explicit NewStoryTest(std::string bodyLine) : bodyLine_(std::move(bodyLine)) {}
+
     void SetUp() override {
         MainWindowTest::SetUp();
         EditorRTF->NewDocument();
-        edit_->InsertLine(edit_->LineCount() - 1, "Once upon a \"time\"");
+        edit_->InsertLine(edit_->LineCount() - 1, bodyLine_);
         ShowUncoloured();
     }
     void TearDown() override {
@@ -31,6 +35,14 @@ protected:
     }
     // "<BODY>" is a keyword: coloured exactly when Highlight ran.
     std::size_t BodyOffset() const { return edit_->Text().find("<BODY>"); }
+
+private:
+    std::string bodyLine_;
+};
+
+class HeaderCommandTest : public NewStoryTest {
+protected:
+    HeaderCommandTest() : NewStoryTest("Once upon a \"time\"") {}
 
     // The text as the header writer makes it from the header now in the editor
     // after `change` of the fields.
