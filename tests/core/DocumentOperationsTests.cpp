@@ -1,5 +1,6 @@
 // Loading, saving, new documents and Re-Precache, on real files in a private
 // temporary folder.
+#include "FileSizeLimit.h"
 #include "core/Errors.h"
 #include "core/MemoryRichEdit.h"
 #include "core/QOREditorRTF.h"
@@ -400,31 +401,7 @@ TEST_F(DocumentOperations, AHeaderErrorKeepsTheFieldsReadBeforeIt) {
 
 // --- Failed saves ----------------------------------------------------------------------
 
-// Lowers the largest file this process may write and ignores the signal that
-// would otherwise end it, as a full disk would refuse the write; both undone at
-// the end of the scope.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = old_;
-        lowered.rlim_cur = bytes;
-        active_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool Active() const { return active_; }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = SIG_DFL;
-    bool active_ = false;
-};
+using test::FileSizeLimit;
 
 TEST_F(DocumentOperations, AFailedSaveLeavesTheOldFileAsItWas) {
     const std::string oldBytes = Join(StoryLines({"the old story"}));

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "core/Errors.h"
 #include "core/FileIO.h"
 
@@ -143,15 +144,12 @@ TEST_F(FileIOTest, FailedWritesLeaveNoTraceAndTheOldFileIntact) {
 
     // A full disk, simulated by a file size limit the new text exceeds.
     const std::string tooBig = EveryByte(64);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string fullDisk = ErrorOf([&] { WriteFileAtomically(path, tooBig); });
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedHandler);
+    std::string fullDisk;
+    {
+        const test::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Active());
+        fullDisk = ErrorOf([&] { WriteFileAtomically(path, tooBig); });
+    }
     EXPECT_EQ(fullDisk, "Cannot write file \"" + path + "\". File too large");
 
     EXPECT_EQ(ReadFileBytes(path), old);

@@ -2,6 +2,7 @@
 // the file vanished, was made read-only or unreadable, its folder became read-only, or the
 // disk filled up. A save that cannot be done must say so, leave the old file as it
 // was and keep the story in the editor, still unsaved.
+#include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
 
 #include <QAction>
@@ -15,30 +16,6 @@
 
 namespace qor::test {
 namespace {
-
-// Makes every write past `bytes` fail with "File too large", as a full disk
-// would, instead of raising the signal that ends the process. Both the limit
-// and the signal's handling are put back on destruction.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limited = old_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    struct rlimit old_ {};
-    void (*oldHandler_)(int) = SIG_DFL;
-};
 
 const QFileDevice::Permissions ReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 const QFileDevice::Permissions FolderOpen = ReadWrite | QFileDevice::ExeOwner;

@@ -1,4 +1,5 @@
 // The start-up step, the settings file and the close request.
+#include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
 #include "core/FontDescriptor.h"
 #include "shell/ErrorDisplay.h"
@@ -150,17 +151,11 @@ TEST_F(StartupTest, TwoArgumentsOpenNothingAndAMissingFileSaysSo) {
 }
 
 TEST_F(StartupTest, AFolderThatCannotTakeTheSettingsFileRunsOnDefaults) {
-    // A file-size limit of zero makes every write fail, also for root.
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit none = old;
-    none.rlim_cur = 0;
-    setrlimit(RLIMIT_FSIZE, &none);
     MessageBoxSeen missing, cannotWrite;
-    StartUp({Press(QMessageBox::Ok, &missing), Press(QMessageBox::Ok, &cannotWrite)});
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        const FileSizeLimit noWrites(0);
+        StartUp({Press(QMessageBox::Ok, &missing), Press(QMessageBox::Ok, &cannotWrite)});
+    }
 
     EXPECT_EQ(missing.text, "INI-File cannot be found!\nGenerating new default INI...");
     EXPECT_EQ(cannotWrite.caption, "StartUp Error");
