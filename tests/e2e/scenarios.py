@@ -10,6 +10,14 @@ STORY = "story.qor"
 DEFAULT_SETTINGS = "default-settings.ini"
 
 
+def open_the_story(s: ScenarioRun):
+    """Starts the editor on the default settings and a copy of the story given on the
+    command line, and closes the splash."""
+    s.copy_fixture(DEFAULT_SETTINGS, SETTINGS_FILE)
+    s.start(s.copy_fixture(STORY))
+    s.close_splash()
+
+
 def first_start_writes_the_default_settings(s: ScenarioRun):
     s.start()
     s.desktop.wait_window(SPLASH)
@@ -35,10 +43,7 @@ def first_start_writes_the_default_settings(s: ScenarioRun):
 
 
 def typed_line_is_saved_under_a_new_name(s: ScenarioRun):
-    s.copy_fixture(DEFAULT_SETTINGS, SETTINGS_FILE)
-    story = s.copy_fixture(STORY)
-    s.start(story)
-    s.close_splash()
+    open_the_story(s)
     s.focus_main()
     s.caret_to_start_of_last_line()
     s.desktop.type("\u00a7$2 She lights the lantern. \u00a7%")
@@ -83,10 +88,7 @@ SETTINGS_AFTER_QUIT = [
 
 
 def quit_with_a_modified_story(s: ScenarioRun):
-    s.copy_fixture(DEFAULT_SETTINGS, SETTINGS_FILE)
-    story = s.copy_fixture(STORY)
-    s.start(story)
-    s.close_splash()
+    open_the_story(s)
     s.focus_main()
     s.caret_to_start_of_last_line()
     s.desktop.type("Later.")
@@ -120,10 +122,7 @@ def quit_with_a_modified_story(s: ScenarioRun):
 
 
 def header_command_and_marker_are_saved(s: ScenarioRun):
-    s.copy_fixture(DEFAULT_SETTINGS, SETTINGS_FILE)
-    story = s.copy_fixture(STORY)
-    s.start(story)
-    s.close_splash()
+    open_the_story(s)
 
     # Controls-Tag: the first check box (speeches) has the focus; Enter is OK.
     s.focus_main()
@@ -151,10 +150,7 @@ RECOVERY_FILE = "QOREditor.recovery"
 
 
 def unsaved_work_survives_a_crash(s: ScenarioRun):
-    s.copy_fixture(DEFAULT_SETTINGS, SETTINGS_FILE)
-    story = s.copy_fixture(STORY)
-    s.start(story)
-    s.close_splash()
+    open_the_story(s)
     s.focus_main()
     s.caret_to_start_of_last_line()
     s.desktop.type("The lantern survives the storm.")
