@@ -3,6 +3,7 @@
 #include "shell/FontConversion.h"
 #include "shell/Windows1252.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,6 +107,12 @@ bool TFontDialog::Execute() {
     setCurrentFont(preset);
     const QFont shown = currentFont();
     SelectColor(Font.Color);
+    // Each opening starts in the family list, as a new dialog does. A size list
+    // that still had the focus from the last use would take its first size on
+    // showing when the font's size is not one it lists, and OK alone would change it.
+    const auto lists = findChildren<QAbstractItemView*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!lists.isEmpty())
+        lists.front()->setFocus();
     if (exec() != QDialog::Accepted)
         return false;
 

@@ -3,6 +3,7 @@
 #include "FontDialogAnswers.h"
 #include "tagdialogs/FontTagForm.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -121,8 +122,9 @@ TEST_F(FontTagFormTest, CancelledChoicesAndTheMiddleButtonChangeNothing) {
 }
 
 // The font dialog as a layer over Qt's: OK alone gives back the font it opened
-// with, also for a font this system only has a substitute for, and a colour
-// outside its list.
+// with, also for a font this system only has a substitute for, a colour outside
+// its list, and a size its size list lacks. The dialog is reused, and the last
+// use may have left the focus in its size list.
 TEST(TFontDialog, OkAloneKeepsTheFont) {
     const TFont fonts[] = {
         MakeFont("MS Sans Serif", 8, 0, clBlack),
@@ -136,7 +138,12 @@ TEST(TFontDialog, OkAloneKeepsTheFont) {
     ASSERT_NE(effects, nullptr);
     EXPECT_EQ(effects->findChildren<QCheckBox*>().size(), 2);
     DialogAnswers driver;
+    // Qt's dialog lists families, styles and sizes, in that order.
+    const auto lists =
+        dialog.findChildren<QAbstractItemView*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(lists.size(), 3);
     for (const TFont& font : fonts) {
+        lists[2]->setFocus();
         dialog.Font = font;
         driver.Then(Accept());
         EXPECT_TRUE(dialog.Execute());
