@@ -12,6 +12,8 @@ void TQOREditorRTF::LoadFromFile(const std::string& path) {
     // A header error stops here: the new text stays, unrewritten and uncoloured.
     ParseHeader();
     WriteHeader();
+    // A story just opened has nothing to undo, not even the header rewrite.
+    RichEdit.ClearUndo();
     Highlight();
 }
 
@@ -32,6 +34,7 @@ void TQOREditorRTF::NewDocument() {
     UserFonts.Clear();
     Markers.clear();
     WriteHeader();
+    RichEdit.ClearUndo(); // Undo cannot bring the old story back into a new one.
     Highlight();
 }
 

@@ -66,6 +66,13 @@ public:
             InsertLine(index + static_cast<int>(k), lines[k]);
     }
 
+    // Edit history. The line edits between BeginEditGroup and EndEditGroup undo as
+    // one step; groups may nest, the outermost counts. ClearUndo forgets every
+    // step. A control without an edit history ignores all three.
+    virtual void BeginEditGroup() {}
+    virtual void EndEditGroup() {}
+    virtual void ClearUndo() {}
+
     // Whole text.
     virtual const std::string& Text() const = 0;
     virtual void SetText(const std::string& text) = 0;
@@ -108,6 +115,20 @@ protected:
         if (OnKeyUp)
             OnKeyUp(key);
     }
+};
+
+// Groups the line edits made during its lifetime into one undo step.
+class TEditGroup {
+public:
+    explicit TEditGroup(TRichEditControl& control) : control_(control) {
+        control_.BeginEditGroup();
+    }
+    ~TEditGroup() { control_.EndEditGroup(); }
+    TEditGroup(const TEditGroup&) = delete;
+    TEditGroup& operator=(const TEditGroup&) = delete;
+
+private:
+    TRichEditControl& control_;
 };
 
 } // namespace qor

@@ -174,6 +174,8 @@ void TQOREditorRTF::ParseHeader() {
 }
 
 void TQOREditorRTF::WriteHeader() {
+    // The rewrite is one edit for the user: one Undo takes it back whole.
+    const TEditGroup group(RichEdit);
     // The body line: the first line that is exactly "<BODY>", else the first that
     // holds it somewhere.
     int bodyLine = -1;

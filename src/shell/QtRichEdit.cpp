@@ -140,8 +140,29 @@ void TQtRichEdit::ClearLines() {
     EditLines(0, document()->characterCount() - 1, {});
 }
 
+void TQtRichEdit::BeginEditGroup() {
+    ++editGroupDepth_;
+}
+
+void TQtRichEdit::EndEditGroup() {
+    if (editGroupDepth_ > 0 && --editGroupDepth_ == 0)
+        editGroupStepOpen_ = false;
+}
+
+void TQtRichEdit::ClearUndo() {
+    document()->clearUndoRedoStacks();
+    editGroupStepOpen_ = false;
+}
+
 void TQtRichEdit::EditLines(int position, int length, const QString& text) {
     QTextCursor cursor(document());
+    // Each line edit is one undo step, or part of its group's step. Qt reports the
+    // change when the step's block ends.
+    if (editGroupStepOpen_)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+    editGroupStepOpen_ = editGroupDepth_ > 0;
     cursor.setPosition(position);
     cursor.setPosition(position + length, QTextCursor::KeepAnchor);
     lineListEdit_ = true;
@@ -149,6 +170,7 @@ void TQtRichEdit::EditLines(int position, int length, const QString& text) {
         cursor.removeSelectedText();
     else
         cursor.insertText(text);
+    cursor.endEditBlock();
     lineListEdit_ = false;
     FireChange();
 }

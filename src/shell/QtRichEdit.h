@@ -37,6 +37,10 @@ public:
     void ClearLines() override;
     void ReplaceLines(int index, int count, const std::vector<std::string>& lines) override;
 
+    void BeginEditGroup() override;
+    void EndEditGroup() override;
+    void ClearUndo() override;
+
     const std::string& Text() const override { return mirror_.Text(); }
     void SetText(const std::string& text) override;
 
@@ -107,6 +111,10 @@ private:
     bool replacingAll_ = false;
     bool formatting_ = false;
     bool userChangePending_ = false;
+
+    // Line edits inside a group join the undo step its first edit opened.
+    int editGroupDepth_ = 0;
+    bool editGroupStepOpen_ = false;
 };
 
 } // namespace qor

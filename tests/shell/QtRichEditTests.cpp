@@ -370,6 +370,47 @@ TEST_F(QtRichEditTest, UndoAfterColouringUndoesTheTextNotTheColours) {
     ExpectLayoutsMatchShadow();
 }
 
+TEST_F(QtRichEditTest, LineEditsUndoOneByOneOrAsTheirGroup) {
+    const std::string original = "a\r\nb\r\nc\r\n";
+    edit->SetText(original);
+    edit->InsertLine(0, "x");
+    edit->DeleteLine(3);
+    ASSERT_EQ(edit->Text(), "x\r\na\r\nb\r\n");
+    edit->undo();
+    EXPECT_EQ(edit->Text(), "x\r\na\r\nb\r\nc\r\n") << "outside a group, one edit per step";
+    edit->ClearUndo();
+    EXPECT_FALSE(edit->document()->isUndoAvailable());
+    EXPECT_EQ(edit->Text(), "x\r\na\r\nb\r\nc\r\n");
+
+    edit->SetText(original);
+    {
+        const TEditGroup outer(*edit);
+        edit->InsertLine(0, "h1");
+        {
+            const TEditGroup inner(*edit);
+            edit->ReplaceLines(1, 1, {"h2", "h3"});
+        }
+        edit->DeleteLine(edit->LineCount() - 1);
+    }
+    const std::string grouped = "h1\r\nh2\r\nh3\r\nb\r\n";
+    ASSERT_EQ(edit->Text(), grouped);
+    edit->InsertLine(0, "after");
+    const int changesBefore = changes;
+
+    edit->undo();
+    EXPECT_EQ(edit->Text(), grouped) << "a later edit is a step of its own";
+    edit->undo();
+    EXPECT_EQ(edit->Text(), original);
+    EXPECT_FALSE(edit->document()->isUndoAvailable());
+    EXPECT_EQ(edit->LineCount(), 3);
+    EXPECT_EQ(edit->Line(2), "c");
+    edit->redo();
+    EXPECT_EQ(edit->Text(), grouped);
+    EXPECT_EQ(edit->Line(1), "h2");
+    EXPECT_EQ(changes, changesBefore + 3) << "every undo and redo is a change";
+    ExpectLayoutsMatchShadow();
+}
+
 TEST_F(QtRichEditTest, TypedTextTakesTheFontOfItsLeftNeighbour) {
     edit->SetText("abcd\r\nefgh");
     Colour(0, 2, Red);  // "ab"
@@ -658,6 +699,36 @@ TEST_F(SameColouringTest, LargeStoryLoadedEditedAndColouredAgain) {
     HighlightBoth();
     ExpectSameFonts();
     EXPECT_EQ(qtDoc->Markers, memoryDoc->Markers);
+}
+
+// The user's undo history: an opened or new story has none, and a header rewrite
+// is one step that undoes and redoes whole.
+TEST_F(SameColouringTest, HeaderRewriteIsOneUndoStepAndAnOpenedStoryHasNone) {
+    const std::string sample = QOR_SOURCE_DIR "/examples/sample.qor";
+    qtDoc->LoadFromFile(sample);
+    memoryDoc->LoadFromFile(sample);
+    EXPECT_FALSE(edit->document()->isUndoAvailable());
+    const std::string opened = edit->Text();
+
+    // A longer header: more lines than before, and every one of them rewritten.
+    for (TQOREditorRTF* doc : {qtDoc.get(), memoryDoc.get()}) {
+        doc->Author = "Someone Else";
+        doc->UserFonts.Add(std::make_unique<TFont>(Blue));
+        doc->WriteHeader();
+    }
+    const std::string rewritten = memory.Text();
+    ASSERT_EQ(edit->Text(), rewritten);
+    ASSERT_NE(rewritten, opened);
+
+    edit->undo();
+    EXPECT_EQ(edit->Text(), opened);
+    EXPECT_FALSE(edit->document()->isUndoAvailable());
+    edit->redo();
+    EXPECT_EQ(edit->Text(), rewritten);
+    ExpectLayoutsMatchShadow();
+
+    qtDoc->NewDocument();
+    EXPECT_FALSE(edit->document()->isUndoAvailable());
 }
 
 TEST_F(SameColouringTest, SampleStoryLoadsAndColoursAlike) {

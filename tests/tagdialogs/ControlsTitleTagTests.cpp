@@ -3,6 +3,7 @@
 #include "HeaderCommandFixture.h"
 #include "tagdialogs/ControlsTagForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,27 @@ TEST_F(TagCommandTest, ControlsTagOkWritesBothSwitchesAndColours) {
         EXPECT_TRUE(IsColoured(BodyOffset()));
         EXPECT_TRUE(FileModified);
     }
+}
+
+TEST_F(TagCommandTest, OneUndoTakesTheHeaderCommandBackWhole) {
+    FirstRun = false; // no start-up step on showing
+    main_->show();
+    QApplication::setActiveWindow(main_);
+    edit_->setFocus();
+    edit_->ClearUndo();
+    const std::vector<std::string> before = Lines();
+    EXPECT_EQ(Run(&TMainForm::ControlsTag1Click,
+                  AnswerControls(!EditorRTF->UseFormatSpeech, EditorRTF->UseFormatComment, true)),
+              0u);
+    ASSERT_NE(Lines(), before);
+    // The offscreen platform does not give the window back its focus after a dialog.
+    QApplication::setActiveWindow(main_);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(main_->Undo1->isEnabled());
+    main_->Undo1->trigger();
+    EXPECT_EQ(Lines(), before);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(main_->Undo1->isEnabled());
 }
 
 TEST_F(TagCommandTest, ControlsTagOkWithoutChangeColoursEvenInPlainAndManualMode) {
