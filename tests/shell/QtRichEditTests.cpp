@@ -709,6 +709,13 @@ TEST_F(SameColouringTest, HeaderRewriteIsOneUndoStepAndAnOpenedStoryHasNone) {
     memoryDoc->LoadFromFile(sample);
     EXPECT_FALSE(edit->document()->isUndoAvailable());
     const std::string opened = edit->Text();
+    // Typing just before stays a step of its own.
+    const std::size_t end = opened.rfind("<END>");
+    Caret(end);
+    QTest::keyClicks(edit.get(), "Hi");
+    memory.UserReplace(end, 0, "Hi");
+    const std::string typed = edit->Text();
+    ASSERT_EQ(typed, memory.Text());
 
     // A longer header: more lines than before, and every one of them rewritten.
     for (TQOREditorRTF* doc : {qtDoc.get(), memoryDoc.get()}) {
@@ -718,11 +725,14 @@ TEST_F(SameColouringTest, HeaderRewriteIsOneUndoStepAndAnOpenedStoryHasNone) {
     }
     const std::string rewritten = memory.Text();
     ASSERT_EQ(edit->Text(), rewritten);
-    ASSERT_NE(rewritten, opened);
+    ASSERT_NE(rewritten, typed);
 
+    edit->undo();
+    EXPECT_EQ(edit->Text(), typed);
     edit->undo();
     EXPECT_EQ(edit->Text(), opened);
     EXPECT_FALSE(edit->document()->isUndoAvailable());
+    edit->redo();
     edit->redo();
     EXPECT_EQ(edit->Text(), rewritten);
     ExpectLayoutsMatchShadow();
