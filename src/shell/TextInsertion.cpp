@@ -6,25 +6,50 @@
 #include "shell/SplashForm.h"
 
 #include <QMessageBox>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <algorithm>
 
 namespace qor {
 
 void TMainForm::InsertText(const std::string& text) {
+    const int count = RTFEdit->LineCount();
+    int line = 0;
     if (InsertMode == 0) {
-        // The statement lands one character left of the caret (at the very start
-        // for a caret at 0 or 1), and the whole text is put back without colours.
-        std::string whole = RTFEdit->Text();
-        const std::size_t caret = RTFEdit->SelStart();
-        const std::size_t at = std::min(caret == 0 ? 0 : caret - 1, whole.size());
-        whole.insert(at, text);
-        RTFEdit->SetText(whole);
+        // Statements are lines of their own: with the caret at the start of a line
+        // they go before it, with the caret inside a line after it. A selection
+        // is left as it is.
+        const QTextCursor caret = RTFEdit->textCursor();
+        const QTextBlock block = RTFEdit->document()->findBlock(caret.selectionStart());
+        line = block.blockNumber();
+        if (caret.selectionStart() > block.position())
+            ++line;
+        line = std::min(line, count);
     } else if (InsertMode == 1) {
-        // The statement and a line break go in front of the last line; a statement
-        // that ends in a break of its own (SELECT) leaves an empty line after it.
-        const int count = RTFEdit->LineCount();
-        if (count > 0)
-            RTFEdit->InsertLine(count - 1, text + "\r\n");
+        // In front of the last line, "<END>" in a well-formed story.
+        if (count == 0)
+            return;
+        line = count - 1;
+    } else {
+        return;
     }
+    // One line-list edit: one undo step, a change event, and the colours of the
+    // other lines kept. A statement that ends in a break of its own (SELECT)
+    // leaves an empty line after it.
+    const int before = RTFEdit->LineCount();
+    RTFEdit->InsertLine(line, text + "\r\n");
+    if (InsertMode != 0)
+        return;
+    // The caret goes right after the statement, so the next one follows it.
+    const int inserted = RTFEdit->LineCount() - before;
+    const QTextBlock next = RTFEdit->document()->findBlockByNumber(line + inserted);
+    QTextCursor after = RTFEdit->textCursor();
+    if (next.isValid())
+        after.setPosition(next.position());
+    else
+        after.movePosition(QTextCursor::End);
+    RTFEdit->setTextCursor(after);
 }
 
 void TMainForm::Programinfo1Click() {

@@ -83,4 +83,20 @@ QString RestrictToWindows1252(QStringView text, QChar replacement) {
     return out;
 }
 
+QString CharactersOutsideWindows1252(QStringView text) {
+    QString found;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (UnicodeToWindows1252(text[i].unicode()) >= 0)
+            continue;
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const QStringView character = text.mid(i, pair ? 2 : 1);
+        if (!found.contains(character))
+            found += character;
+        if (pair)
+            ++i;
+    }
+    return found;
+}
+
 } // namespace qor

@@ -36,4 +36,9 @@ inline std::string ToWindows1252(QStringView text) {
 // counting as one character, so that what the user sees is what gets saved.
 QString RestrictToWindows1252(QStringView text, QChar replacement = u'?');
 
+// The distinct characters of `text` that the code page lacks, each once, in the
+// order they first appear (a surrogate pair is one character). Empty when the
+// whole text can be stored.
+QString CharactersOutsideWindows1252(QStringView text);
+
 } // namespace qor

@@ -162,9 +162,8 @@ TEST_F(BuilderCommandTest, InsertMarkerAddsDollarsAndLeavesTheColours) {
             ClickButton(box, QStringLiteral("OK"));
         });
         MainForm->InsertMarker1Click();
-        if (c.mode == 0) { // the whole text was put back plain, and not recoloured
-            EXPECT_FALSE(IsKeywordColoured("<BODY>"));
-        }
+        EXPECT_TRUE(IsKeywordColoured("<BODY>")); // the other lines keep their colours
+        EXPECT_TRUE(FileModified);
         EXPECT_EQ(SavedStory(), Expected(c.mode, c.marker + "\r\n"));
     }
 
@@ -173,6 +172,19 @@ TEST_F(BuilderCommandTest, InsertMarkerAddsDollarsAndLeavesTheColours) {
                   [](QWidget* box) { ClickButton(box, QStringLiteral("Abbrechen")); });
     MainForm->InsertMarker1Click();
     EXPECT_EQ(SavedStory(), Story);
+}
+
+TEST_F(BuilderCommandTest, InsertMarkerInsideALineGoesAfterThatLine) {
+    OpenStory(0);
+    MainForm->RTFEdit->SetSelStart((Header + BodyStart).size() + 5); // inside "Once upon"
+    OnModalTitled(QStringLiteral("New Marker"), [](QWidget* box) {
+        box->findChild<QLineEdit*>()->setText(QStringLiteral("Cliff"));
+        ClickButton(box, QStringLiteral("OK"));
+    });
+    MainForm->InsertMarker1Click();
+    EditorRTF->Highlight();
+    EXPECT_EQ(SavedStory(), Header + BodyStart + "Once upon a time\r\n$$Cliff\r\n$$Cave\r\n" + End);
+    EXPECT_EQ(EditorRTF->GetMarkers(), (std::vector<std::string>{"Forest", "Cliff", "Cave"}));
 }
 
 } // namespace

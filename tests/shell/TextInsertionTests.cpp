@@ -3,6 +3,7 @@
 #include "shell/SplashForm.h"
 
 #include <QAction>
+#include <QTest>
 #include <QPushButton>
 
 namespace qor::test {
@@ -10,35 +11,66 @@ namespace {
 
 class TextInsertionTest : public MainWindowTest {};
 
-TEST_F(TextInsertionTest, AtTheCaretTheStatementLandsOneCharacterLeft) {
+TEST_F(TextInsertionTest, AtTheCaretTheStatementGetsALineOfItsOwn) {
+    // Before the caret's line when the caret starts it, after it otherwise; the
+    // caret then stands right after the statement.
     struct Case {
+        const char* text;
         std::size_t caret;
         const char* expected;
+        std::size_t caretAfter;
     };
     const Case cases[] = {
-        {0, "XYabc\r\ndef\r\n"},     {1, "XYabc\r\ndef\r\n"}, {2, "aXYbc\r\ndef\r\n"},
-        {5, "abc\r\nXY\r\ndef\r\n"}, {8, "abc\r\ndeXYf\r\n"},
+        {"abc\r\ndef\r\n", 0, "XY\r\nabc\r\ndef\r\n", 4},
+        {"abc\r\ndef\r\n", 1, "abc\r\nXY\r\ndef\r\n", 9},
+        {"abc\r\ndef\r\n", 2, "abc\r\nXY\r\ndef\r\n", 9},
+        {"abc\r\ndef\r\n", 5, "abc\r\nXY\r\ndef\r\n", 9},
+        {"abc\r\ndef\r\n", 8, "abc\r\ndef\r\nXY\r\n", 14},
+        {"abc\r\ndef", 8, "abc\r\ndef\r\nXY\r\n", 14},
+        {"", 0, "XY\r\n", 4},
     };
     InsertMode = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.caret);
-        ShowText("abc\r\ndef\r\n");
+        SCOPED_TRACE(c.text + std::to_string(c.caret));
+        ShowText(c.text);
         edit_->SetSelStart(c.caret);
         main_->InsertText("XY");
         EXPECT_EQ(edit_->Text(), c.expected);
-        EXPECT_FALSE(FileModified); // a whole-text replacement is no change event
+        EXPECT_EQ(edit_->SelStart(), c.caretAfter);
+        EXPECT_TRUE(FileModified); // an edit like any other
     }
 }
 
-TEST_F(TextInsertionTest, AtTheCaretTheTextLosesItsColours) {
+TEST_F(TextInsertionTest, AtTheCaretStatementsFollowOneAnother) {
     InsertMode = 0;
-    ShowText("<BODY>\r\ntext\r\n");
+    ShowText("abc\r\ndef\r\n");
+    edit_->SetSelStart(6); // inside "def"
+    main_->InsertText("\xA7IMAGE a");
+    main_->InsertText("\xA7SELECT Go?\r\n\xA7&\r\n");
+    main_->InsertText("$$Cliff");
+    EXPECT_EQ(edit_->Text(), "abc\r\ndef\r\n\xA7IMAGE a\r\n\xA7SELECT Go?\r\n\xA7&\r\n\r\n"
+                             "$$Cliff\r\n");
+}
+
+TEST_F(TextInsertionTest, AtTheCaretOneUndoTakesTheStatementBackAndKeepsTheHistory) {
+    InsertMode = 0;
+    ShowText("<BODY>\r\n\"Hi\" there\r\n<END>\r\n");
     main_->UpdateView1Click();
-    ASSERT_TRUE(IsColoured(0));
-    edit_->SetSelStart(8);
-    main_->InsertText("");
-    EXPECT_EQ(edit_->Text(), "<BODY>\r\ntext\r\n");
-    EXPECT_FALSE(IsColoured(0));
+    edit_->SetSelStart(20); // start of "<END>"
+    QTest::keyClicks(edit_, "x");
+    const std::string typed = edit_->Text();
+    ASSERT_EQ(typed, "<BODY>\r\n\"Hi\" there\r\nx<END>\r\n");
+    edit_->SetSelStart(0);
+    main_->InsertText("$$Start");
+    EXPECT_EQ(edit_->Text(), "$$Start\r\n" + typed);
+    // The rest of the text keeps its colours: the speech, now nine bytes later.
+    EXPECT_TRUE(IsColoured(8 + 9));
+    EXPECT_FALSE(IsColoured(8 + 14));
+
+    edit_->undo();
+    EXPECT_EQ(edit_->Text(), typed);
+    edit_->undo();
+    EXPECT_EQ(edit_->Text(), "<BODY>\r\n\"Hi\" there\r\n<END>\r\n");
 }
 
 TEST_F(TextInsertionTest, AtTheTextEndTheStatementGoesAboveTheLastLine) {
