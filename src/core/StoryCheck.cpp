@@ -3,6 +3,7 @@
 #include "StoryCheck.h"
 
 #include "Errors.h"
+#include "StoryEncoding.h"
 #include "core/QOREditorRTF.h"
 
 #include <algorithm>
@@ -171,7 +172,10 @@ std::optional<TStoryFinding> ParseHeaderFinding(TQOREditorRTF& document, TLineTr
 std::vector<TStoryFinding> CheckStory(const std::string& bytes) {
     TLineTrackingEdit edit;
     TQOREditorRTF document(edit);
-    edit.SetText(bytes);
+    std::optional<TWindows1252Conversion> converted;
+    if (LooksLikeUtf8(bytes))
+        converted = Utf8ToWindows1252(bytes);
+    edit.SetText(converted ? converted->Bytes : bytes);
     const std::optional<TStoryFinding> headerError = ParseHeaderFinding(document, edit);
 
     const std::vector<std::string> lines = LinesOf(edit);
@@ -183,6 +187,16 @@ std::vector<TStoryFinding> CheckStory(const std::string& bytes) {
         findings.insert(at, *headerError);
     }
     return findings;
+}
+
+std::optional<std::string> Utf8FileWarning(const std::string& bytes) {
+    if (!LooksLikeUtf8(bytes))
+        return std::nullopt;
+    std::string warning = "file looks like UTF-8, but stories are Windows-1252 text";
+    const std::vector<std::string> unstorable = Utf8ToWindows1252(bytes)->Unstorable;
+    for (std::size_t i = 0; i < unstorable.size(); ++i)
+        warning += (i == 0 ? ", which cannot store " : ", ") + Quoted(unstorable[i]);
+    return warning;
 }
 
 } // namespace qor

@@ -71,7 +71,15 @@ std::optional<TStoryFinding> ParseHeaderFinding(TQOREditorRTF& document, TLineTr
 
 // The whole check of a story file's bytes, read as the editor reads them (the
 // control's text replaced by the bytes, then the header parsed): the header error,
-// if any, and the findings of CheckStoryLines, in line order.
+// if any, and the findings of CheckStoryLines, in line order. Bytes that look like
+// UTF-8 (LooksLikeUtf8) are checked in their Windows-1252 form, so that the
+// findings quote the story's text as it was meant.
 std::vector<TStoryFinding> CheckStory(const std::string& bytes);
+
+// For a story file that looks like UTF-8: the warning, for its line 1, that says
+// so and names the characters Windows-1252 cannot store. Unlike the findings'
+// messages it is UTF-8 text, since those characters have no Windows-1252 byte.
+// Nothing for any other file.
+std::optional<std::string> Utf8FileWarning(const std::string& bytes);
 
 } // namespace qor

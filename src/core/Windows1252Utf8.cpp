@@ -22,6 +22,15 @@ char32_t CharOf1252Byte(unsigned char byte) {
     return byte;
 }
 
+std::optional<unsigned char> Windows1252ByteOf(char32_t ch) {
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
+        return static_cast<unsigned char>(ch);
+    for (std::size_t i = 0; i < HighBytes.size(); ++i)
+        if (HighBytes[i] == ch)
+            return static_cast<unsigned char>(0x80 + i);
+    return std::nullopt;
+}
+
 void AppendUtf8(std::string& out, char32_t ch) {
     if (ch < 0x80) {
         out += static_cast<char>(ch);

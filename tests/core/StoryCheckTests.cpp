@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -237,6 +238,43 @@ TEST(CheckStoryTest, GoodStoryHasNoFindings) {
     lines.insert(lines.end(), {"$$Start", "\"Hello\" (quietly)", "§SELECT Go?",
                                "§POS Again ?= Start #A", "§POS Stop ?= . #S", "§&", "<END>"});
     EXPECT_TRUE(CheckStory(Join(lines, "\r\n")).empty());
+}
+
+// A story saved as UTF-8 is checked as the Windows-1252 text it stands for: the
+// findings quote its names in Windows-1252 like those of any other story.
+TEST(CheckStoryTest, StorySavedAsUtf8IsCheckedInWindows1252) {
+    std::vector<std::string> lines = HeaderLines();
+    lines.insert(lines.end(), {"$$H\xC3\xB6hle", "\xC2\xA7SELECT Wohin \xE2\x86\x92 jetzt?",
+                               "\xC2\xA7POS Hinein ?= H\xC3\xB6hle",
+                               "\xC2\xA7POS Weg ?= Stra\xC3\x9F"
+                               "e #W",
+                               "\xC2\xA7&", "<END>"});
+    std::string utf8 = "\xEF\xBB\xBF";
+    for (const std::string& line : lines)
+        utf8 += line + "\r\n"; // as it is: Join would make "§" one byte
+    EXPECT_EQ(CheckStory(utf8), (std::vector<TStoryFinding>{{24, TFindingKind::Error,
+                                                             "link to missing marker 'Stra\xDF"
+                                                             "e'"}}));
+}
+
+TEST(CheckStoryTest, Utf8FileWarningNamesWhatCannotBeStored) {
+    const std::string looksLikeUtf8 = "file looks like UTF-8, but stories are Windows-1252 text";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::optional<std::string> warning;
+    };
+    const Case cases[] = {
+        {"Windows-1252", "QOR 4,0\r\n\xA7SELECT H\xF6hle?\r\n", std::nullopt},
+        {"ASCII", "QOR 4,0\r\n", std::nullopt},
+        {"UTF-8 that Windows-1252 holds",
+         "QOR 4,0\r\n\xC2\xA7SELECT H\xC3\xB6hle \xE2\x82\xAC?\r\n", looksLikeUtf8},
+        {"UTF-8 with characters beyond it",
+         "\xE2\x86\x92 H\xC3\xB6hle \xE2\x9C\x93\r\n\xE2\x86\x92\r\n",
+         looksLikeUtf8 + ", which cannot store '\xE2\x86\x92', '\xE2\x9C\x93'"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8FileWarning(c.bytes), c.warning) << c.what;
 }
 
 } // namespace
