@@ -5,6 +5,7 @@
 #include "dialogs/InputDialog.h"
 #include "shell/EditorGlobals.h"
 #include "shell/ErrorDisplay.h"
+#include "shell/FontConversion.h"
 #include "shell/Forms.h"
 #include "shell/MainForm.h"
 #include "shell/RadioGroup.h"
@@ -20,7 +21,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
 
 namespace qor {
 
@@ -79,8 +81,6 @@ TSelectForm::TSelectForm(QWidget* parent) : QDialog(parent) {
     Memo1->setGeometry(392, 24, 329, 249);
     Memo1->setFont(PixelFont(QStringLiteral("Courier New"), 16));
     SetEditColors(Memo1, clRed, clBlack);
-    // Until the first rebuild the statement carries no prompt.
-    SetMemoLines({SelectKeyword, SelectEndLine});
 
     Label2 = CreateLabel(this, QStringLiteral("Title/Prompt:"), 8, 32);
     Edit1 = new QLineEdit(QStringLiteral("What will you do?"), this);
@@ -146,6 +146,9 @@ TSelectForm::TSelectForm(QWidget* parent) : QDialog(parent) {
     connect(Edit1, &QLineEdit::textChanged, this, handler(&TSelectForm::Edit1Change));
     connect(Button5, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button6, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The statement shows the prompt from the start.
+    BuildStatement();
 }
 
 TSelectForm::~TSelectForm() = default;
@@ -158,14 +161,8 @@ void TSelectForm::RefreshOptionList() {
 }
 
 void TSelectForm::BuildStatement() {
-    std::vector<std::string> lines;
-    try {
-        AppendSelectLines(EncodeWindows1252(Edit1->text()), OptionList, AvailableMarkers(), lines);
-    } catch (const EListError&) {
-        SetMemoLines(lines); // what was written before the faulty option
-        throw;
-    }
-    SetMemoLines(lines);
+    composition_ = ComposeSelect(EncodeWindows1252(Edit1->text()), OptionList, AvailableMarkers());
+    ShowComposition();
 }
 
 std::string TSelectForm::FormatOption(const TSwitchConfig& option) const {
@@ -242,18 +239,18 @@ void TSelectForm::RadioGroup2Click() {
     if (files.isEmpty() || !option)
         return;
     option->FileName = EncodeWindows1252(QFileInfo(files.first()).absoluteFilePath());
+    BuildStatement();
 }
 
 void TSelectForm::Edit1Change() {
-    // An emptied prompt keeps the old first line until another handler rebuilds.
-    if (!Edit1->text().isEmpty())
-        BuildStatement();
+    BuildStatement();
 }
 
 void TSelectForm::SetAvailableMarkers(const std::vector<std::string>& markers) {
     ListBox2->clear();
     for (const std::string& marker : markers)
         AddListItem(ListBox2, DecodeWindows1252(marker));
+    BuildStatement();
 }
 
 std::vector<std::string> TSelectForm::AvailableMarkers() const {
@@ -265,10 +262,7 @@ std::vector<std::string> TSelectForm::AvailableMarkers() const {
 }
 
 std::string TSelectForm::StatementText() const {
-    std::vector<std::string> lines;
-    for (QTextBlock block = Memo1->document()->begin(); block.isValid(); block = block.next())
-        lines.push_back(EncodeWindows1252(block.text()));
-    return JoinWithLineBreaks(lines);
+    return JoinWithLineBreaks(composition_.Lines);
 }
 
 void TSelectForm::ApplyOptionTypeRule() {
@@ -277,11 +271,22 @@ void TSelectForm::ApplyOptionTypeRule() {
     GroupBox1->setVisible(type == TSwitchConfig::Link);
 }
 
-void TSelectForm::SetMemoLines(const std::vector<std::string>& lines) {
-    QStringList text;
-    for (const std::string& line : lines)
-        text.append(DecodeWindows1252(line));
-    Memo1->setPlainText(text.join(QChar('\n')));
+void TSelectForm::ShowComposition() {
+    QStringList statement;
+    for (const std::string& line : composition_.Lines)
+        statement.append(DecodeWindows1252(line));
+    Memo1->setPlainText(statement.join(QChar('\n')));
+    if (!composition_.Complete()) {
+        QStringList faults = {QString(), QStringLiteral("Not ready to insert:")};
+        for (const std::string& problem : composition_.Problems)
+            faults.append(DecodeWindows1252(problem));
+        QTextCharFormat faultLook;
+        faultLook.setForeground(ToQColor(clWhite));
+        QTextCursor cursor(Memo1->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(faults.join(QChar('\n')).prepend(QChar('\n')), faultLook);
+    }
+    Button5->setEnabled(composition_.Complete());
 }
 
 TSwitchConfig* TSelectForm::SelectedOption() const {
@@ -290,7 +295,7 @@ TSwitchConfig* TSelectForm::SelectedOption() const {
 
 void TMainForm::InsertSELECT1Click() {
     SelectForm->SetAvailableMarkers(EditorRTF->GetMarkers());
-    if (SelectForm->exec() != QDialog::Accepted)
+    if (SelectForm->exec() != QDialog::Accepted || !SelectForm->StatementComplete())
         return;
     InsertText(SelectForm->StatementText());
     EditorRTF->Highlight();

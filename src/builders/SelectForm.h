@@ -1,8 +1,10 @@
 #pragma once
 // The "Insert §SELECT Statement" dialog: a prompt and a list of options (links to
 // the story's markers, script commands, terminators, each with an optional key
-// letter), composed into the statement shown in Memo1. Its options, prompt and
-// statement stay from one use to the next; each opening only reloads the markers.
+// letter), composed into the statement shown in Memo1. The statement follows every
+// change of the prompt, the options and the markers; what keeps it from being
+// inserted shows below it, and Confirm waits until nothing does. Its options and
+// prompt stay from one use to the next; each opening reloads the markers.
 #include "builders/SelectStatement.h"
 #include "core/ArrayList.h"
 
@@ -32,8 +34,9 @@ public:
 
     // ListBox1 := the descriptions of OptionList, nothing selected.
     void RefreshOptionList();
-    // Memo1 := the statement from Edit1 and OptionList. A link to no available marker
-    // stops it there (EListError), leaving the lines written so far.
+    // Memo1 := the statement from Edit1, OptionList and the available markers, then
+    // the faults that keep it from being inserted (ComposeSelect); Confirm is
+    // enabled exactly when there are none.
     void BuildStatement();
     std::string FormatOption(const TSwitchConfig& option) const;
     // Shows the option selected in ListBox1 in the type, marker, command and key controls.
@@ -47,11 +50,13 @@ public:
     void RadioGroup2Click(); // script command
     void Edit1Change();      // prompt
 
-    // ListBox2 := the given marker names.
+    // ListBox2 := the given marker names; the statement follows them.
     void SetAvailableMarkers(const std::vector<std::string>& markers);
     std::vector<std::string> AvailableMarkers() const;
-    // Memo1 as one string, every line followed by CR LF.
+    // The statement shown in Memo1 as one string, every line followed by CR LF.
     std::string StatementText() const;
+    // Whether the statement can be inserted: no faults below it.
+    bool StatementComplete() const { return composition_.Complete(); }
 
     TArrayList<TSwitchConfig> OptionList;
 
@@ -77,8 +82,10 @@ public:
 
 private:
     void ApplyOptionTypeRule();
-    void SetMemoLines(const std::vector<std::string>& lines);
+    void ShowComposition();
     TSwitchConfig* SelectedOption() const;
+
+    TSelectComposition composition_;
 };
 
 // The selected row of a single-selection list, -1 when none.

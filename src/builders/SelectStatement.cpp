@@ -36,14 +36,18 @@ std::string TargetText(const TSwitchConfig& option, const std::vector<std::strin
     }
 }
 
+std::string OptionLine(const TSwitchConfig& option, const std::string& target) {
+    std::string line = "\xA7POS " + option.Description + " ?= " + target;
+    if (option.KeyIndex > 0)
+        line += " #" + std::string(1, static_cast<char>(option.KeyIndex + 64));
+    return line;
+}
+
 } // namespace
 
 std::string FormatSelectOption(const TSwitchConfig& option,
                                const std::vector<std::string>& markers) {
-    std::string line = "\xA7POS " + option.Description + " ?= " + TargetText(option, markers);
-    if (option.KeyIndex > 0)
-        line += " #" + std::string(1, static_cast<char>(option.KeyIndex + 64));
-    return line;
+    return OptionLine(option, TargetText(option, markers));
 }
 
 void AppendSelectLines(const std::string& prompt, const TArrayList<TSwitchConfig>& options,
@@ -52,6 +56,66 @@ void AppendSelectLines(const std::string& prompt, const TArrayList<TSwitchConfig
     for (int i = 0; i < options.Count(); ++i)
         lines.push_back(FormatSelectOption(*options.Get(i), markers));
     lines.push_back(SelectEndLine);
+}
+
+namespace {
+
+bool IsBlank(const std::string& text) {
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+bool LinksToNoMarker(const TSwitchConfig& option, const std::vector<std::string>& markers) {
+    return option.OptionType == TSwitchConfig::Link &&
+           (option.TargetIndex < 0 || option.TargetIndex >= static_cast<int>(markers.size()));
+}
+
+// What is missing from one option, "" for nothing. Short: the dialog shows it in
+// a narrow box without word wrap.
+std::string OptionFaults(const TSwitchConfig& option, const std::vector<std::string>& markers) {
+    std::vector<std::string> faults;
+    if (IsBlank(option.Description))
+        faults.push_back("no description");
+    if (LinksToNoMarker(option, markers)) {
+        if (markers.empty())
+            faults.push_back("the story has no markers");
+        else if (option.TargetIndex < 0)
+            faults.push_back("no marker chosen");
+        else
+            faults.push_back("link to missing marker " + std::to_string(option.TargetIndex + 1));
+    }
+    if (option.OptionType == TSwitchConfig::ScriptCommand) {
+        if (option.TargetIndex < TSwitchConfig::OpenCommand ||
+            option.TargetIndex > TSwitchConfig::EndCommand)
+            faults.push_back("no command chosen");
+        else if (option.TargetIndex == TSwitchConfig::OpenCommand && option.FileName.empty())
+            faults.push_back("no file to open");
+    }
+    std::string text;
+    for (const std::string& fault : faults)
+        text += (text.empty() ? "" : ", ") + fault;
+    return text;
+}
+
+} // namespace
+
+TSelectComposition ComposeSelect(const std::string& prompt,
+                                 const TArrayList<TSwitchConfig>& options,
+                                 const std::vector<std::string>& markers) {
+    TSelectComposition result;
+    result.Lines.push_back(SelectFirstLine(prompt));
+    if (IsBlank(prompt))
+        result.Problems.push_back("No prompt.");
+    for (int i = 0; i < options.Count(); ++i) {
+        const TSwitchConfig& option = *options.Get(i);
+        result.Lines.push_back(OptionLine(option, LinksToNoMarker(option, markers)
+                                                      ? std::string()
+                                                      : TargetText(option, markers)));
+        const std::string faults = OptionFaults(option, markers);
+        if (!faults.empty())
+            result.Problems.push_back("Option " + std::to_string(i + 1) + ": " + faults + ".");
+    }
+    result.Lines.push_back(SelectEndLine);
+    return result;
 }
 
 std::string JoinWithLineBreaks(const std::vector<std::string>& lines) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -62,11 +63,19 @@ protected:
         EXPECT_TRUE(shown);
     }
 
+    // What the result panel shows below the statement, "" when nothing.
+    QString Faults() const {
+        const QString shown = form.Memo1->toPlainText();
+        const QString heading = QStringLiteral("\n\nNot ready to insert:\n");
+        const int at = shown.indexOf(heading);
+        return at < 0 ? QString() : shown.mid(at + heading.size());
+    }
+
     TStrayModalGuard guard;
     TSelectForm form;
 };
 
-TEST_F(SelectFormTest, FirstUseHoldsTheBareStatementAndHidesBothBoxes) {
+TEST_F(SelectFormTest, FirstUseShowsThePromptAndHidesBothBoxes) {
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Insert \u00A7SELECT Statement"));
     EXPECT_EQ(form.size(), QSize(729, 313));
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("What will you do?"));
@@ -83,7 +92,10 @@ TEST_F(SelectFormTest, FirstUseHoldsTheBareStatementAndHidesBothBoxes) {
         dialog->Button5->click();
     });
     EXPECT_EQ(form.exec(), QDialog::Accepted);
-    EXPECT_EQ(form.StatementText(), Sect + "SELECT\r\n" + Sect + "&\r\n");
+    // The statement carries the prompt the field shows from the start.
+    EXPECT_EQ(form.StatementText(), Sect + "SELECT What will you do?\r\n" + Sect + "&\r\n");
+    EXPECT_EQ(form.Memo1->toPlainText(),
+              QString::fromUtf8("\u00A7SELECT What will you do?\n\u00A7&"));
 }
 
 TEST_F(SelectFormTest, NewOptionIsALinkToTheFirstMarkerWithoutKey) {
@@ -161,6 +173,8 @@ TEST_F(SelectFormTest, OpenWithoutAFileAndTheEmptyDescription) {
     form.Button2->click();
     EXPECT_EQ(form.StatementText(), Sect + "SELECT What will you do?\r\n" + Sect +
                                         "POS  ?= %%OPEN <> #Z\r\n" + Sect + "&\r\n");
+    EXPECT_EQ(Faults(), QStringLiteral("Option 1: no description, no file to open."));
+    EXPECT_FALSE(form.Button5->isEnabled());
 }
 
 TEST_F(SelectFormTest, UpdateAndDeleteActOnlyOnTheSelectedOption) {
@@ -185,10 +199,16 @@ TEST_F(SelectFormTest, UpdateAndDeleteActOnlyOnTheSelectedOption) {
                                         "POS A ?= . #Q\r\n" + Sect + "POS B ?= Forest\r\n" + Sect +
                                         "&\r\n");
 
-    // Emptying the prompt keeps the first line; Delete with nothing selected
-    // deletes nothing but rebuilds with the empty prompt.
+    // Emptying the prompt shows at once, and the statement cannot be confirmed.
     form.Edit1->clear();
-    EXPECT_EQ(form.StatementText().substr(0, 27), Sect + "SELECT What will you do?\r\n");
+    EXPECT_EQ(form.StatementText().substr(0, 10), Sect + "SELECT \r\n");
+    EXPECT_EQ(Faults(), QStringLiteral("No prompt."));
+    EXPECT_FALSE(form.Button5->isEnabled());
+    form.Edit1->setText(QStringLiteral("   "));
+    EXPECT_EQ(Faults(), QStringLiteral("No prompt."));
+    form.Edit1->clear();
+
+    // Delete with nothing selected deletes nothing.
     form.RefreshOptionList();
     form.Button3->click();
     EXPECT_EQ(form.OptionList.Count(), 2);
@@ -207,42 +227,113 @@ TEST_F(SelectFormTest, UpdateAndDeleteActOnlyOnTheSelectedOption) {
     EXPECT_EQ(form.StatementText(), Sect + "SELECT \r\n" + Sect + "&\r\n");
 }
 
-TEST_F(SelectFormTest, ALinkToAMissingMarkerStopsTheStatementThere) {
+TEST_F(SelectFormTest, ALinkToAMissingMarkerShowsInTheResultPanel) {
     form.SetAvailableMarkers({"M0", "M1", "M2", "M3", "M4", "M5"});
     AddOption(QStringLiteral("Back"));
     UpdateSelected(TSwitchConfig::Terminator, 0, 0);
     AddOption(QStringLiteral("Far"));
     UpdateSelected(TSwitchConfig::Link, 5, 0);
-    AddOption(QStringLiteral("Last"));
-    UpdateSelected(TSwitchConfig::Terminator, 0, 0);
+    AddOption(QStringLiteral("Near"));
+    UpdateSelected(TSwitchConfig::Link, 1, 0);
+    EXPECT_TRUE(form.Button5->isEnabled());
 
-    // The story now has two markers: rebuilding stops at the link to the sixth.
+    // The story now has two markers: the statement follows at once, with no target
+    // for the link to the sixth, and says why it cannot be confirmed.
     form.SetAvailableMarkers({"Forest", "Cave"});
-    form.RefreshOptionList();
-    ClickExpectingError(form.Button3, QStringLiteral("List index out of bounds (5)"));
-    EXPECT_EQ(form.StatementText(),
-              Sect + "SELECT What will you do?\r\n" + Sect + "POS Back ?= .\r\n");
+    const std::string withoutTarget = Sect + "SELECT What will you do?\r\n" + Sect +
+                                      "POS Back ?= .\r\n" + Sect + "POS Far ?= \r\n" + Sect +
+                                      "POS Near ?= Cave\r\n" + Sect + "&\r\n";
+    EXPECT_EQ(form.StatementText(), withoutTarget);
+    EXPECT_EQ(Faults(), QStringLiteral("Option 2: link to missing marker 6."));
+    EXPECT_FALSE(form.Button5->isEnabled());
+
+    // Typing the prompt rebuilds without a message box (the guard fails on one).
+    form.Edit1->setText(QStringLiteral("Where?"));
+    EXPECT_EQ(form.StatementText().substr(0, 16), Sect + "SELECT Where?\r\n");
+    EXPECT_EQ(Faults(), QStringLiteral("Option 2: link to missing marker 6."));
     EXPECT_EQ(form.OptionList.Count(), 3);
+
+    // Confirm does nothing while the statement is incomplete.
+    OnModalOf<TSelectForm>([](TSelectForm* dialog) {
+        dialog->Button5->click();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->Button6->click();
+    });
+    EXPECT_EQ(form.exec(), QDialog::Rejected);
 
     // Choosing a marker that exists and updating restores the whole statement.
     SelectIndex(form.ListBox1, 1);
-    UpdateSelected(TSwitchConfig::Link, 1, 0);
-    EXPECT_EQ(form.StatementText(), Sect + "SELECT What will you do?\r\n" + Sect +
-                                        "POS Back ?= .\r\n" + Sect + "POS Far ?= Cave\r\n" + Sect +
-                                        "POS Last ?= .\r\n" + Sect + "&\r\n");
+    UpdateSelected(TSwitchConfig::Link, 0, 0);
+    EXPECT_EQ(Faults(), QString());
+    EXPECT_TRUE(form.Button5->isEnabled());
+    EXPECT_EQ(form.StatementText(), Sect + "SELECT Where?\r\n" + Sect + "POS Back ?= .\r\n" + Sect +
+                                        "POS Far ?= Forest\r\n" + Sect + "POS Near ?= Cave\r\n" +
+                                        Sect + "&\r\n");
 }
 
-TEST_F(SelectFormTest, AddingAnOptionWithoutMarkersReportsTheListIndex) {
+TEST_F(SelectFormTest, AddingAnOptionWithoutMarkersShowsThatTheStoryHasNone) {
     form.SetAvailableMarkers({});
-    OnModalTitled(QStringLiteral("New Option"), [](QWidget* box) {
-        AnswerInput(box, QStringLiteral("Go"), QStringLiteral("OK"));
-    });
-    ClickExpectingError(form.Button1, QStringLiteral("List index out of bounds (0)"));
+    AddOption(QStringLiteral("Go"));
     EXPECT_EQ(form.OptionList.Count(), 1);
-    EXPECT_EQ(form.StatementText(), Sect + "SELECT What will you do?\r\n");
+    EXPECT_EQ(form.StatementText(),
+              Sect + "SELECT What will you do?\r\n" + Sect + "POS Go ?= \r\n" + Sect + "&\r\n");
+    EXPECT_EQ(Faults(), QStringLiteral("Option 1: the story has no markers."));
+    EXPECT_FALSE(form.Button5->isEnabled());
 
-    form.Button4->click(); // Clear All mends it
-    EXPECT_EQ(form.StatementText(), Sect + "SELECT What will you do?\r\n" + Sect + "&\r\n");
+    // A story with markers, loaded at the next opening, mends it.
+    form.SetAvailableMarkers({"Forest"});
+    EXPECT_EQ(form.StatementText(), Sect + "SELECT What will you do?\r\n" + Sect +
+                                        "POS Go ?= Forest\r\n" + Sect + "&\r\n");
+    EXPECT_TRUE(form.Button5->isEnabled());
+}
+
+// Reloaded markers show in the statement at once: a link names the marker now at
+// its position, as Confirm would insert it.
+TEST_F(SelectFormTest, ReloadedMarkersShowAtOnce) {
+    form.SetAvailableMarkers({"Forest", "Cave"});
+    AddOption(QStringLiteral("In"));
+    UpdateSelected(TSwitchConfig::Link, 1, KeyOf('I'));
+    form.SetAvailableMarkers({"Forest", "Grotto"});
+    EXPECT_EQ(form.StatementText(), Sect + "SELECT What will you do?\r\n" + Sect +
+                                        "POS In ?= Grotto #I\r\n" + Sect + "&\r\n");
+    EXPECT_EQ(
+        form.Memo1->toPlainText(),
+        QString::fromUtf8("\u00A7SELECT What will you do?\n\u00A7POS In ?= Grotto #I\n\u00A7&"));
+}
+
+TEST_F(SelectFormTest, ScriptCommandsNeedTheirCommandAndFile) {
+    form.SetAvailableMarkers({"Forest"});
+    AddOption(QStringLiteral("Quit"));
+    form.RadioGroup1->SetItemIndex(TSwitchConfig::ScriptCommand);
+    form.RadioGroup2->SetItemIndex(-1);
+    form.Button2->click();
+    EXPECT_EQ(form.StatementText(),
+              Sect + "SELECT What will you do?\r\n" + Sect + "POS Quit ?= \r\n" + Sect + "&\r\n");
+    EXPECT_EQ(Faults(), QStringLiteral("Option 1: no command chosen."));
+    EXPECT_FALSE(form.Button5->isEnabled());
+
+    // "%%OPEN..." is stored without a file first; the file chosen afterwards
+    // completes it at once.
+    OnModalOf<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    form.RadioGroup2->SetItemIndex(TSwitchConfig::OpenCommand);
+    form.Button2->click();
+    EXPECT_EQ(Faults(), QStringLiteral("Option 1: no file to open."));
+    EXPECT_FALSE(form.Button5->isEnabled());
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString next = dir.filePath(QStringLiteral("next.qor"));
+    QFile file(next);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    form.RadioGroup2->SetItemIndex(TSwitchConfig::EndCommand);
+    OnModalOf<QFileDialog>([next](QFileDialog* dialog) { ChooseFile(dialog, next); });
+    form.RadioGroup2->SetItemIndex(TSwitchConfig::OpenCommand);
+    EXPECT_EQ(form.StatementText(),
+              Sect + "SELECT What will you do?\r\n" + Sect + "POS Quit ?= %%OPEN <" +
+                  QFileInfo(next).absoluteFilePath().toStdString() + ">\r\n" + Sect + "&\r\n");
+    EXPECT_EQ(Faults(), QString());
+    EXPECT_TRUE(form.Button5->isEnabled());
 }
 
 } // namespace
