@@ -5,13 +5,22 @@
 #include "shell/SettingsFileName.h"
 
 #include <ostream>
+#include <utility>
 
 namespace qor {
 
+namespace {
+
+// The arguments after the program name.
+std::vector<std::string> ArgumentsOf(int argc, const char* const* argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+} // namespace
+
 std::optional<int> RunCommandLine(int argc, const char* const* argv, std::ostream& out,
                                   std::ostream& err) {
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const TCommandLineRequest request = ParseCommandLine(args);
+    const TCommandLineRequest request = ParseCommandLine(ArgumentsOf(argc, argv));
     switch (request.Mode) {
     case TProgramMode::Editor:
         return std::nullopt;
@@ -33,6 +42,13 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::ostrea
         return RunExportHtml(request.Files.front(), request.Output, SettingsFileName, out, err);
     }
     return ExitTrouble;
+}
+
+std::vector<std::string> EditorStories(int argc, const char* const* argv) {
+    TCommandLineRequest request = ParseCommandLine(ArgumentsOf(argc, argv));
+    if (request.Mode != TProgramMode::Editor)
+        return {};
+    return std::move(request.Files);
 }
 
 } // namespace qor

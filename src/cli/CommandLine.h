@@ -3,6 +3,8 @@
 // listing and exporting stories run here, without a display, and end the program.
 #include <iosfwd>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace qor {
 
@@ -10,5 +12,11 @@ namespace qor {
 // to start (no arguments, a story to open, the window toolkit's own options).
 std::optional<int> RunCommandLine(int argc, const char* const* argv, std::ostream& out,
                                   std::ostream& err);
+
+// The stories the editor is to open, when RunCommandLine starts no mode: the
+// arguments that are neither the window toolkit's options nor their values. After
+// "--" every argument is a story, so "-- -notes.qor" names the file "-notes.qor".
+// Read `argv` before the toolkit takes its own options out of it.
+std::vector<std::string> EditorStories(int argc, const char* const* argv);
 
 } // namespace qor

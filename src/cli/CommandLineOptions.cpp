@@ -81,7 +81,6 @@ TCommandLineRequest Finish(TCommandLineRequest request, const std::string& toolk
     if (mode == TProgramMode::Editor) {
         if (request.HasOutput)
             return UsageError("option '-o' needs '--export-html'");
-        request.Files.clear(); // the editor reads its story from its own arguments
         return request;
     }
     const std::string name(OptionName(mode));

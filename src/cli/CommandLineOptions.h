@@ -11,8 +11,11 @@ enum class TProgramMode { Editor, Help, Version, Check, Sections, ExportHtml, Us
 
 struct TCommandLineRequest {
     TProgramMode Mode = TProgramMode::Editor;
-    std::vector<std::string> Files; // the mode's FILE arguments
-    bool HasOutput = false;         // -o given
+    // The mode's FILE arguments; for the editor, the stories named (it opens the
+    // story when exactly one is named). The toolkit's options and their values, and
+    // the "--" that ends the options, are none of them.
+    std::vector<std::string> Files;
+    bool HasOutput = false; // -o given
     std::string Output;
     std::string Error; // for UsageError: the complaint, without program name
 };

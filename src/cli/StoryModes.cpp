@@ -16,11 +16,17 @@ namespace qor {
 
 namespace {
 
-// Story text reaches the terminal as UTF-8; file names are printed as given.
+// "FILE:LINE: KIND: MESSAGE", the message already UTF-8; file names are printed
+// as given.
+void PrintUtf8Finding(std::ostream& out, const std::string& file, int line, TFindingKind kind,
+                      const std::string& message) {
+    out << file << ':' << line << ": " << (kind == TFindingKind::Error ? "error" : "warning")
+        << ": " << message << '\n';
+}
+
+// Story text reaches the terminal as UTF-8.
 void PrintFinding(std::ostream& out, const std::string& file, const TStoryFinding& finding) {
-    out << file << ':' << finding.Line << ": "
-        << (finding.Kind == TFindingKind::Error ? "error" : "warning") << ": "
-        << Windows1252ToUtf8(finding.Message) << '\n';
+    PrintUtf8Finding(out, file, finding.Line, finding.Kind, Windows1252ToUtf8(finding.Message));
 }
 
 std::optional<std::string> ReadStory(const std::string& file, std::ostream& err) {
@@ -42,6 +48,8 @@ int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostr
             status = ExitTrouble;
             continue;
         }
+        if (const std::optional<std::string> warning = Utf8FileWarning(*bytes))
+            PrintUtf8Finding(out, file, 1, TFindingKind::Warning, *warning);
         for (const TStoryFinding& finding : CheckStory(*bytes)) {
             PrintFinding(out, file, finding);
             if (finding.Kind == TFindingKind::Error)

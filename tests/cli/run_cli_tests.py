@@ -57,6 +57,10 @@ CASES = [
      "broken-link.qor:23: error: link to missing marker 'Cave'\n"
      "broken-link.qor:25: error: link to missing marker 'Cliffs'\n", None),
     ("check after end of options", ["--check", "--", "good.qor"], 0, "", ""),
+    ("check story saved as UTF-8", ["--check", "utf8-story.qor"], 1,
+     "utf8-story.qor:1: warning: file looks like UTF-8, but stories are Windows-1252 text, "
+     "which cannot store '\u2192', '\u2713'\n"
+     "utf8-story.qor:36: error: link to missing marker 'Stra\u00dfe'\n", ""),
     ("sections", ["--sections", "good.qor"], 0, "21: Forest\n31: H\u00f6hle\n", ""),
     ("sections of a story with a bad header", ["--sections", "bad-header.qor"], 0,
      "21: Start\n", ""),
@@ -250,7 +254,28 @@ def run_export_cases():
         expect("export without settings: no settings file made", os.listdir(folder), [])
 
 
+def run_dash_name_cases():
+    """A story whose name starts with "-" is reached after "--"."""
+    with tempfile.TemporaryDirectory() as folder:
+        shutil.copy(os.path.join(FIXTURES, "broken-link.qor"), os.path.join(folder, "-notes.qor"))
+        shutil.copy(os.path.join(FIXTURES, "good.qor"), os.path.join(folder, "--check"))
+        for name, args, status, out, err in [
+            ("check a dash name", ["--check", "--", "-notes.qor", "--check"], 1,
+             "-notes.qor:23: error: link to missing marker 'Cave'\n"
+             "-notes.qor:25: error: link to missing marker 'Cliffs'\n", ""),
+            ("sections of an option name", ["--sections", "--", "--check"], 0,
+             "21: Forest\n31: H\u00f6hle\n", ""),
+            ("dash name without the end of options", ["--check", "-notes.qor"], 2, "",
+             "qor-editor: unrecognized option '-notes.qor'\n" + TRY_HELP),
+        ]:
+            code, stdout, stderr = run(args, cwd=folder)
+            expect(name + ": exit status", code, status)
+            expect(name + ": standard output", stdout, out)
+            expect(name + ": standard error", stderr, err)
+
+
 run_cases()
+run_dash_name_cases()
 run_export_cases()
 if FAILURES:
     print("\n".join(FAILURES))

@@ -1,0 +1,66 @@
+// The command line as the program reads it: which mode, and which stories.
+#include "cli/CommandLine.h"
+#include "cli/CommandLineOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qor {
+namespace {
+
+using TArgs = std::vector<std::string>;
+
+TEST(CommandLineOptions, StoriesTheEditorIsHanded) {
+    struct Case {
+        const char* what;
+        TArgs args;
+        TArgs stories;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}},
+        {"one story", {"story.qor"}, {"story.qor"}},
+        {"a name starting with a dash after \"--\"", {"--", "-notes.qor"}, {"-notes.qor"}},
+        {"option names after \"--\"", {"--", "--check", "--"}, {"--check", "--"}},
+        {"a lone dash is a name", {"-"}, {"-"}},
+        {"toolkit options and their values are no stories",
+         {"-platform", "offscreen", "--style=fusion", "-reverse", "story.qor"},
+         {"story.qor"}},
+        {"toolkit option before \"--\"", {"-platform", "offscreen", "--", "-x.qor"}, {"-x.qor"}},
+        {"two stories", {"a.qor", "--", "-b.qor"}, {"a.qor", "-b.qor"}},
+    };
+    for (const Case& c : cases) {
+        const TCommandLineRequest request = ParseCommandLine(c.args);
+        EXPECT_EQ(request.Mode, TProgramMode::Editor) << c.what;
+        EXPECT_EQ(request.Files, c.stories) << c.what;
+
+        std::vector<const char*> argv = {"qor-editor"};
+        for (const std::string& arg : c.args)
+            argv.push_back(arg.c_str());
+        EXPECT_EQ(EditorStories(static_cast<int>(argv.size()), argv.data()), c.stories) << c.what;
+    }
+}
+
+TEST(CommandLineOptions, ModesTakeDashNamesAfterTheEndOfOptions) {
+    const TCommandLineRequest check = ParseCommandLine({"--check", "a.qor", "--", "-notes.qor"});
+    EXPECT_EQ(check.Mode, TProgramMode::Check);
+    EXPECT_EQ(check.Files, (TArgs{"a.qor", "-notes.qor"}));
+
+    const TCommandLineRequest sections = ParseCommandLine({"--", "-notes.qor", "--sections"});
+    EXPECT_EQ(sections.Mode, TProgramMode::Editor); // "--sections" is a name here
+    EXPECT_EQ(sections.Files, (TArgs{"-notes.qor", "--sections"}));
+
+    // A mode hands the editor nothing to open.
+    const char* argv[] = {"qor-editor", "--check", "--", "-notes.qor"};
+    EXPECT_TRUE(EditorStories(4, argv).empty());
+}
+
+TEST(CommandLineOptions, ADashNameWithoutTheEndOfOptionsIsAnUnknownOption) {
+    const TCommandLineRequest request = ParseCommandLine({"-notes.qor"});
+    EXPECT_EQ(request.Mode, TProgramMode::UsageError);
+    EXPECT_EQ(request.Error, "unrecognized option '-notes.qor'");
+}
+
+} // namespace
+} // namespace qor
