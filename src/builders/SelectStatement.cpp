@@ -69,19 +69,20 @@ bool LinksToNoMarker(const TSwitchConfig& option, const std::vector<std::string>
            (option.TargetIndex < 0 || option.TargetIndex >= static_cast<int>(markers.size()));
 }
 
-// What is missing from one option, "" for nothing. Short: the dialog shows it in
-// a narrow box without word wrap.
-std::string OptionFaults(const TSwitchConfig& option, const std::vector<std::string>& markers) {
+// What is missing from one option. Short: the dialog shows it in a narrow box
+// without word wrap.
+std::vector<std::string> OptionFaults(const TSwitchConfig& option,
+                                      const std::vector<std::string>& markers) {
     std::vector<std::string> faults;
     if (IsBlank(option.Description))
         faults.push_back("no description");
     if (LinksToNoMarker(option, markers)) {
         if (markers.empty())
-            faults.push_back("the story has no markers");
+            faults.push_back("no markers to link to");
         else if (option.TargetIndex < 0)
             faults.push_back("no marker chosen");
         else
-            faults.push_back("link to missing marker " + std::to_string(option.TargetIndex + 1));
+            faults.push_back("marker " + std::to_string(option.TargetIndex + 1) + " is missing");
     }
     if (option.OptionType == TSwitchConfig::ScriptCommand) {
         if (option.TargetIndex < TSwitchConfig::OpenCommand ||
@@ -90,10 +91,7 @@ std::string OptionFaults(const TSwitchConfig& option, const std::vector<std::str
         else if (option.TargetIndex == TSwitchConfig::OpenCommand && option.FileName.empty())
             faults.push_back("no file to open");
     }
-    std::string text;
-    for (const std::string& fault : faults)
-        text += (text.empty() ? "" : ", ") + fault;
-    return text;
+    return faults;
 }
 
 } // namespace
@@ -110,9 +108,8 @@ TSelectComposition ComposeSelect(const std::string& prompt,
         result.Lines.push_back(OptionLine(option, LinksToNoMarker(option, markers)
                                                       ? std::string()
                                                       : TargetText(option, markers)));
-        const std::string faults = OptionFaults(option, markers);
-        if (!faults.empty())
-            result.Problems.push_back("Option " + std::to_string(i + 1) + ": " + faults + ".");
+        for (const std::string& fault : OptionFaults(option, markers))
+            result.Problems.push_back("Option " + std::to_string(i + 1) + ": " + fault + ".");
     }
     result.Lines.push_back(SelectEndLine);
     return result;

@@ -181,6 +181,8 @@ std::string HelpText() {
            "                          of the settings file QOREditor.ini in the working\n"
            "                          directory\n"
            "  -o, --output=OUT.html   write the page to OUT.html, not to standard output\n"
+           "      --                  end the options: a STORY or FILE after it may\n"
+           "                          begin with '-'\n"
            "  -h, --help              display this help and exit\n"
            "      --version           output version information and exit\n"
            "\n"

@@ -173,7 +173,7 @@ TEST_F(SelectFormTest, OpenWithoutAFileAndTheEmptyDescription) {
     form.Button2->click();
     EXPECT_EQ(form.StatementText(), Sect + "SELECT What will you do?\r\n" + Sect +
                                         "POS  ?= %%OPEN <> #Z\r\n" + Sect + "&\r\n");
-    EXPECT_EQ(Faults(), QStringLiteral("Option 1: no description, no file to open."));
+    EXPECT_EQ(Faults(), QStringLiteral("Option 1: no description.\nOption 1: no file to open."));
     EXPECT_FALSE(form.Button5->isEnabled());
 }
 
@@ -244,13 +244,13 @@ TEST_F(SelectFormTest, ALinkToAMissingMarkerShowsInTheResultPanel) {
                                       "POS Back ?= .\r\n" + Sect + "POS Far ?= \r\n" + Sect +
                                       "POS Near ?= Cave\r\n" + Sect + "&\r\n";
     EXPECT_EQ(form.StatementText(), withoutTarget);
-    EXPECT_EQ(Faults(), QStringLiteral("Option 2: link to missing marker 6."));
+    EXPECT_EQ(Faults(), QStringLiteral("Option 2: marker 6 is missing."));
     EXPECT_FALSE(form.Button5->isEnabled());
 
     // Typing the prompt rebuilds without a message box (the guard fails on one).
     form.Edit1->setText(QStringLiteral("Where?"));
     EXPECT_EQ(form.StatementText().substr(0, 16), Sect + "SELECT Where?\r\n");
-    EXPECT_EQ(Faults(), QStringLiteral("Option 2: link to missing marker 6."));
+    EXPECT_EQ(Faults(), QStringLiteral("Option 2: marker 6 is missing."));
     EXPECT_EQ(form.OptionList.Count(), 3);
 
     // Confirm does nothing while the statement is incomplete.
@@ -277,7 +277,7 @@ TEST_F(SelectFormTest, AddingAnOptionWithoutMarkersShowsThatTheStoryHasNone) {
     EXPECT_EQ(form.OptionList.Count(), 1);
     EXPECT_EQ(form.StatementText(),
               Sect + "SELECT What will you do?\r\n" + Sect + "POS Go ?= \r\n" + Sect + "&\r\n");
-    EXPECT_EQ(Faults(), QStringLiteral("Option 1: the story has no markers."));
+    EXPECT_EQ(Faults(), QStringLiteral("Option 1: no markers to link to."));
     EXPECT_FALSE(form.Button5->isEnabled());
 
     // A story with markers, loaded at the next opening, mends it.

@@ -100,7 +100,8 @@ def run_cases():
 
     code, stdout, _ = run(["--help"])
     expect("help: exit status", code, 0)
-    for option in ("--check FILE...", "--sections FILE", "--export-html FILE", "-o", "--version"):
+    for option in ("--check FILE...", "--sections FILE", "--export-html FILE", "-o", "--version",
+                   "      --  "):
         if option not in stdout:
             FAILURES.append(f"help: {option!r} missing from {stdout!r}")
     expect("help: first line", stdout.splitlines()[0], "Usage: qor-editor [STORY]")
