@@ -1,5 +1,8 @@
 #include "shell/ErrorDisplay.h"
 
+#include "core/Errors.h"
+#include "shell/Windows1252.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -17,9 +20,17 @@ QString DefaultErrorText(const QString& message) {
     return text;
 }
 
+QString ErrorMessage(const std::exception& error) {
+    // File errors name paths, which are in the file system's encoding; every other
+    // message quotes story or settings text, which is Windows-1252.
+    if (dynamic_cast<const EFileError*>(&error))
+        return QString::fromLocal8Bit(error.what());
+    return DecodeWindows1252(error.what());
+}
+
 void ShowDefaultError(const std::exception& error) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("QOR Editor"),
-                    DefaultErrorText(QString::fromLocal8Bit(error.what())), QMessageBox::Ok,
+                    DefaultErrorText(ErrorMessage(error)), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }

@@ -14,6 +14,10 @@ namespace qor {
 // last 100 only.
 QString DefaultErrorText(const QString& message);
 
+// An error's message as text: a file error's in the file system's encoding (it
+// names a path), any other in Windows-1252 (it quotes story or settings text).
+QString ErrorMessage(const std::exception& error);
+
 void ShowDefaultError(const std::exception& error);
 
 // Runs a command; an exception it raises ends the command and goes to the error

@@ -43,6 +43,10 @@ void TMainForm::New1Click() {
                                               QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) {
         EditorRTF->NewDocument();
+        // A new story is not the old file: the next Save asks for a name rather
+        // than overwrite that file with an empty story.
+        CurrentFileName.clear();
+        FileNamed = false;
         recovery_->Discard();
     }
 }

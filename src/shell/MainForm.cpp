@@ -41,10 +41,12 @@ QFileDialog* MakeFileDialog(QWidget* parent, const QString& title, QFileDialog::
     auto* dialog =
         new QFileDialog(parent, title, QDir::currentPath(), QStringLiteral("QOR-Files (*.qor)"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(QFileDialog::AnyFile); // the chosen file need not exist
-    dialog->setDefaultSuffix(QString());       // a name without extension stays as typed
+    // Saving asks before it replaces a file, and a name typed without an
+    // extension becomes a story file.
+    if (mode == QFileDialog::AcceptSave)
+        dialog->setDefaultSuffix(QStringLiteral("qor"));
     dialog->setSizeGripEnabled(true);
     return dialog;
 }

@@ -3,12 +3,26 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace qor::test {
 namespace {
 
 class FileCommandsTest : public MainWindowTest {
 protected:
+    // Types `path` into the file dialog and accepts it once this step has
+    // returned, so that a question the dialog asks can be answered by the next step.
+    static ModalDriver::Step ChooseFileThenAnswer(const QString& path) {
+        return [path](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(path);
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(path);
+            QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+        };
+    }
+
     // A story as the editor writes it, with one body line, saved in the folder.
     QString WriteStory(const QString& name, const std::string& bodyLine) {
         EditorRTF->NewDocument();
@@ -23,11 +37,9 @@ protected:
 TEST_F(FileCommandsTest, FileDialogsHaveTheirTitlesAndFilter) {
     EXPECT_EQ(main_->OpenDialog1->windowTitle(), "Open QOR-File");
     EXPECT_EQ(main_->SaveDialog1->windowTitle(), "Save QOR-File");
-    for (QFileDialog* d : {main_->OpenDialog1, main_->SaveDialog1}) {
+    for (QFileDialog* d : {main_->OpenDialog1, main_->SaveDialog1})
         EXPECT_EQ(d->nameFilters(), QStringList{"QOR-Files (*.qor)"});
-        EXPECT_TRUE(d->testOption(QFileDialog::DontConfirmOverwrite));
-        EXPECT_TRUE(d->defaultSuffix().isEmpty());
-    }
+    EXPECT_TRUE(main_->OpenDialog1->defaultSuffix().isEmpty());
 }
 
 TEST_F(FileCommandsTest, NewAsksAndOnlyYesStartsANewStory) {
@@ -64,26 +76,79 @@ TEST_F(FileCommandsTest, SaveWithoutANameAsksForOneAndCancelChangesNothing) {
     EXPECT_TRUE(QDir(folder_.Path("")).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(FileCommandsTest, SaveToWritesExactlyTheTypedNameAndReplacesWithoutAsking) {
-    const QString path = folder_.Path("mystory"); // no extension added
-    WriteBytes(path, "old contents");
+TEST_F(FileCommandsTest, SaveToGivesATypedNameTheStoryExtension) {
+    const QString path = folder_.Path("mystory");
     ShowText("line one\r\n\xA7SELECT x\r\n");
     FileModified = true;
     ModalDriver driver;
     driver.Then(ChooseFile(path));
     main_->Saveto1->trigger();
     EXPECT_EQ(driver.Pending(), 0u);
-    EXPECT_EQ(ReadBytes(path), "line one\r\n\xA7SELECT x\r\n");
-    EXPECT_FALSE(QFileInfo::exists(path + ".qor"));
+    EXPECT_EQ(ReadBytes(path + ".qor"), "line one\r\n\xA7SELECT x\r\n");
+    EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(FileNamed);
     EXPECT_FALSE(FileModified);
-    EXPECT_EQ(CurrentFileName, folder_.PathBytes("mystory"));
+    EXPECT_EQ(CurrentFileName, folder_.PathBytes("mystory.qor"));
 
     // Now named: Save writes without a dialog.
     edit_->InsertLine(0, "first");
     main_->Save1->trigger();
-    EXPECT_EQ(ReadBytes(path), "first\r\nline one\r\n\xA7SELECT x\r\n");
+    EXPECT_EQ(ReadBytes(path + ".qor"), "first\r\nline one\r\n\xA7SELECT x\r\n");
     EXPECT_FALSE(FileModified);
+}
+
+TEST_F(FileCommandsTest, SaveToKeepsAFileWhenTheReplaceQuestionIsDenied) {
+    const QString path = folder_.Path("old.qor");
+    WriteBytes(path, "old contents");
+    ShowText("new story\r\n");
+    FileModified = true;
+    ModalDriver driver;
+    MessageBoxSeen question;
+    driver.Then(ChooseFileThenAnswer(path));
+    driver.Then(Press(QMessageBox::No, &question));
+    driver.Then(ChooseFile(QString())); // the dialog stays open: cancel it
+    main_->Saveto1->trigger();
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_TRUE(question.text.contains("already exists")) << question.text.toStdString();
+    EXPECT_EQ(ReadBytes(path), "old contents");
+    EXPECT_TRUE(FileModified);
+    EXPECT_FALSE(FileNamed);
+}
+
+TEST_F(FileCommandsTest, SaveToReplacesAFileWhenTheUserAgrees) {
+    const QString path = folder_.Path("old.qor");
+    WriteBytes(path, "old contents");
+    ShowText("new story\r\n");
+    FileModified = true;
+    ModalDriver driver;
+    driver.Then(ChooseFileThenAnswer(path));
+    driver.Then(Press(QMessageBox::Yes));
+    main_->Saveto1->trigger();
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_EQ(ReadBytes(path), "new story\r\n");
+    EXPECT_TRUE(FileNamed);
+    EXPECT_FALSE(FileModified);
+}
+
+TEST_F(FileCommandsTest, NewForgetsTheFileNameSoSaveAsksForOne) {
+    const QString path = WriteStory("kept.qor", "Precious body");
+    const std::string before = ReadBytes(path);
+    ModalDriver driver;
+    driver.Then(ChooseFile(path));
+    main_->Open1->trigger();
+    ASSERT_TRUE(FileNamed);
+
+    driver.Then(Press(QMessageBox::Yes));
+    main_->New1->trigger();
+    EXPECT_FALSE(FileNamed);
+    EXPECT_TRUE(CurrentFileName.empty());
+
+    QString title;
+    driver.Then(ChooseFile(QString(), &title));
+    main_->Save1->trigger();
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_EQ(title, "Save QOR-File");
+    EXPECT_EQ(ReadBytes(path), before);
 }
 
 TEST_F(FileCommandsTest, AFailedSaveKeepsTheStoryModified) {
@@ -121,7 +186,7 @@ TEST_F(FileCommandsTest, OpenOfAnUnmodifiedStoryShowsTheDialogAtOnce) {
     EXPECT_EQ(edit_->Line(19), "Once upon a time");
     EXPECT_TRUE(FileNamed);
     EXPECT_EQ(CurrentFileName, QFile::encodeName(path).toStdString());
-    EXPECT_TRUE(FileModified); // the header rewrite after loading changes lines
+    EXPECT_FALSE(FileModified); // a story as the editor writes it opens unchanged
 }
 
 TEST_F(FileCommandsTest, OpenOfAModifiedStoryAsksFirst) {
@@ -188,20 +253,6 @@ TEST_F(FileCommandsTest, OpenOfANonStoryShowsTheErrorAndTheLinesUncoloured) {
     edit_->InsertLine(3, "eggs");
     main_->Save1->trigger();
     EXPECT_EQ(ReadBytes(path), "shopping list\r\n<BODY>\r\nmilk\r\neggs\r\n");
-}
-
-TEST_F(FileCommandsTest, NewAfterOpenThenSaveReplacesTheOpenedFile) {
-    const QString path = WriteStory("a.qor", "Old body");
-    ModalDriver driver;
-    driver.Then(ChooseFile(path));
-    main_->Open1->trigger();
-    FileModified = false;
-    driver.Then(Press(QMessageBox::Yes));
-    main_->New1->trigger();
-    main_->Save1->trigger();
-    EXPECT_EQ(driver.Pending(), 0u);
-    EXPECT_EQ(ReadBytes(path), edit_->Text());
-    EXPECT_EQ(edit_->LineCount(), 20);
 }
 
 } // namespace

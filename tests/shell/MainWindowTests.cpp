@@ -1,6 +1,7 @@
 // The main window as the program creates it: forms, menu tree, edit actions,
 // welcome text and the error display.
 #include "MainWindowFixture.h"
+#include "core/Errors.h"
 #include "shell/ErrorDisplay.h"
 
 #include <QAction>
@@ -161,6 +162,19 @@ TEST(DefaultErrorDisplay, AppendsAFullStopAfterCharactersThatSortAfterIt) {
                          "' is not a valid integer value.");
     const QString fits = "'" + QString(398, '7') + "' is not a valid integer value";
     EXPECT_EQ(DefaultErrorText(fits.left(399)), fits.left(399) + '.');
+}
+
+TEST(DefaultErrorDisplay, StoryTextIsWindows1252AndPathsAreTheFileSystems) {
+    ModalDriver driver;
+    MessageBoxSeen seen;
+    driver.Then(Press(QMessageBox::Ok, &seen));
+    RunCommand([] { throw EConvertError("'\xA7SELECT' is not a valid integer value"); });
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_EQ(seen.text, QString::fromUtf8("'\u00A7SELECT' is not a valid integer value."));
+
+    EXPECT_EQ(ErrorMessage(EQORFileError("Caf\xE9")), QString::fromUtf8("Caf\u00E9"));
+    EXPECT_EQ(ErrorMessage(EFileError("Cannot open '/tmp/Caf\xC3\xA9.qor'")),
+              QString::fromUtf8("Cannot open '/tmp/Caf\u00E9.qor'"));
 }
 
 TEST_F(MainWindowStructureTest, TheWelcomeTextAndTheWindow) {
