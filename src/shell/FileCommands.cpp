@@ -52,25 +52,38 @@ void TMainForm::New1Click() {
 }
 
 void TMainForm::Open1Click() {
-    if (FileModified) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Open File"),
-                        QStringLiteral("Current file unsaved! Save?"),
-                        QMessageBox::Yes | QMessageBox::No, this);
-        if (box.exec() == QMessageBox::Yes) {
-            bool haveName = true;
-            if (!FileNamed) {
-                std::string path;
-                haveName = ChooseFile(SaveDialog1, path);
-                if (haveName)
-                    CurrentFileName = path;
-            }
-            if (haveName)
-                EditorRTF->SaveToFile(CurrentFileName);
-        }
-    }
+    OfferToSaveBeforeOpening();
     std::string path;
     if (!ChooseFile(OpenDialog1, path))
         return;
+    OpenStory(path);
+}
+
+void TMainForm::OpenDroppedFile(const std::string& path) {
+    OfferToSaveBeforeOpening();
+    OpenStory(path);
+}
+
+void TMainForm::OfferToSaveBeforeOpening() {
+    if (!FileModified)
+        return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Open File"),
+                    QStringLiteral("Current file unsaved! Save?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    bool haveName = true;
+    if (!FileNamed) {
+        std::string path;
+        haveName = ChooseFile(SaveDialog1, path);
+        if (haveName)
+            CurrentFileName = path;
+    }
+    if (haveName)
+        EditorRTF->SaveToFile(CurrentFileName);
+}
+
+void TMainForm::OpenStory(const std::string& path) {
     CurrentFileName = path;
     FileNamed = true;
     FileModified = false;

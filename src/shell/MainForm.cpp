@@ -12,7 +12,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QStatusBar>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPixmap>
@@ -158,6 +160,15 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     RTFEdit->OnKeyUp = [this](std::uint16_t& key) {
         RunCommand([this, &key] { RTFEditKeyUp(key); });
     };
+    connect(RTFEdit, &TQtRichEdit::charactersRefused, this, &TMainForm::ShowRefusedCharacters);
+    // Queued: the save question and the loading run after the drag has ended.
+    connect(
+        RTFEdit, &TQtRichEdit::filesDropped, this,
+        [this](const QStringList& paths) {
+            const std::string path = QFile::encodeName(paths.constFirst()).toStdString();
+            RunCommand([this, &path] { OpenDroppedFile(path); });
+        },
+        Qt::QueuedConnection);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(10);
@@ -214,6 +225,20 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->setAccepted(action == TCloseAction::caFree);
     if (event->isAccepted())
         recovery_->Discard(); // a clean close
+}
+
+void TMainForm::ShowRefusedCharacters(const QString& characters) {
+    QStringList quoted;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const bool pair = characters[i].isHighSurrogate() && i + 1 < characters.size();
+        quoted << u'\u201C' + characters.mid(i, pair ? 2 : 1) + u'\u201D';
+        if (pair)
+            ++i;
+    }
+    statusBar()->showMessage(
+        QStringLiteral("Stories are Windows-1252 text, which has no %1: typed as \"?\".")
+            .arg(quoted.join(QStringLiteral(", "))),
+        15000);
 }
 
 } // namespace qor

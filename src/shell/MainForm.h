@@ -113,6 +113,11 @@ public:
     void Legalnotice1Click();
     void AboutQOR1Click();
 
+    // A file dropped on the story: asks to save a modified story, then opens it.
+    void OpenDroppedFile(const std::string& path);
+    // Tells in the status bar which typed or pasted characters a story cannot hold.
+    void ShowRefusedCharacters(const QString& characters);
+
     // Runs on every request to close the window; may keep it open.
     void FormClose(TCloseAction& action);
 
@@ -127,6 +132,10 @@ private:
     bool SaveStory();
     // Save to's work; false when the dialog was cancelled.
     bool SaveStoryAs();
+    // Open's question and save step for a modified story.
+    void OfferToSaveBeforeOpening();
+    // Open's loading of the chosen file, which then names the story.
+    void OpenStory(const std::string& path);
 
     // After the start-up step: offers the copy of unsaved work a crash left behind.
     void OfferRecovery();

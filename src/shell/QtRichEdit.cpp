@@ -5,6 +5,7 @@
 #include "shell/VirtualKeys.h"
 #include "shell/Windows1252.h"
 
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -12,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -480,7 +482,8 @@ void TQtRichEdit::SetBlockFormats(const QTextBlock& first, const QTextBlock& las
 // ---- Keys and pasted text ----
 
 void TQtRichEdit::keyPressEvent(QKeyEvent* event) {
-    // Characters the code page lacks are typed as '?', as they will be saved.
+    // Characters the code page lacks are typed as '?', as they will be saved, and
+    // the user is told which.
     const QString text = event->text();
     const QString typed = RestrictToWindows1252(text);
     if (typed == text) {
@@ -492,6 +495,47 @@ void TQtRichEdit::keyPressEvent(QKeyEvent* event) {
                        event->isAutoRepeat(), static_cast<quint16>(event->count()));
     QPlainTextEdit::keyPressEvent(&narrowed);
     event->setAccepted(narrowed.isAccepted());
+    emit charactersRefused(CharactersOutsideWindows1252(text));
+}
+
+namespace {
+
+// The local files a drag carries; empty for text and remote addresses.
+QStringList DroppedFiles(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}
+
+} // namespace
+
+void TQtRichEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFiles(event->mimeData()).isEmpty())
+        QPlainTextEdit::dragEnterEvent(event);
+    else
+        event->acceptProposedAction();
+}
+
+void TQtRichEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (DroppedFiles(event->mimeData()).isEmpty())
+        QPlainTextEdit::dragMoveEvent(event);
+    else
+        event->acceptProposedAction();
+}
+
+void TQtRichEdit::dropEvent(QDropEvent* event) {
+    // A file dropped on the story is one to open, not a name to type in.
+    const QStringList paths = DroppedFiles(event->mimeData());
+    if (paths.isEmpty()) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    emit filesDropped(paths);
 }
 
 void TQtRichEdit::keyReleaseEvent(QKeyEvent* event) {
@@ -514,6 +558,9 @@ void TQtRichEdit::insertFromMimeData(const QMimeData* source) {
     QMimeData plain;
     plain.setText(RestrictToWindows1252(text));
     QPlainTextEdit::insertFromMimeData(&plain);
+    const QString refused = CharactersOutsideWindows1252(text);
+    if (!refused.isEmpty())
+        emit charactersRefused(refused);
 }
 
 void TQtRichEdit::inputMethodEvent(QInputMethodEvent* event) {
@@ -527,6 +574,7 @@ void TQtRichEdit::inputMethodEvent(QInputMethodEvent* event) {
     narrowed.setCommitString(committed, event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&narrowed);
     event->setAccepted(narrowed.isAccepted());
+    emit charactersRefused(CharactersOutsideWindows1252(event->commitString()));
 }
 
 } // namespace qor

@@ -67,8 +67,18 @@ public:
     std::size_t ToTextOffset(int position) const;
     int ToDocumentPosition(std::size_t offset) const;
 
+signals:
+    // Typed, pasted or composed text held characters Windows-1252 lacks (listed
+    // once each); they went in as "?".
+    void charactersRefused(const QString& characters);
+    // Local files were dropped on the control; their text is not inserted.
+    void filesDropped(const QStringList& paths);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

@@ -3,8 +3,8 @@
 #include "shell/SplashForm.h"
 
 #include <QAction>
-#include <QTest>
 #include <QPushButton>
+#include <QTest>
 
 namespace qor::test {
 namespace {
