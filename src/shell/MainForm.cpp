@@ -1,4 +1,5 @@
 #include "shell/MainForm.h"
+#include "shell/MainMenu.h"
 
 #include "core/QOREditorRTF.h"
 #include "shell/CrashRecovery.h"
@@ -14,10 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QStatusBar>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace qor {
@@ -74,83 +75,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
         welcome.append(line).append("\r\n");
     RTFEdit->SetText(welcome);
 
-    auto command = [this](QAction* action, void (TMainForm::*handler)()) {
-        connect(action, &QAction::triggered, this,
-                [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
-    };
-    auto item = [this](QMenu* menu, const char* caption, const char* shortcut) {
-        QAction* action = menu->addAction(QString::fromUtf8(caption));
-        if (shortcut)
-            action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
-        return action;
-    };
-
-    File1 = menuBar()->addMenu(QStringLiteral("&File"));
-    New1 = item(File1, "&New", "Ctrl+N");
-    File1->addSeparator();
-    Open1 = item(File1, "&Open", "Ctrl+O");
-    Save1 = item(File1, "&Save", "Ctrl+S");
-    Saveto1 = item(File1, "Save &to...", "Ctrl+Alt+S");
-    File1->addSeparator();
-    Quit1 = item(File1, "&Quit", "Ctrl+Alt+X");
-
-    Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
-    Undo1 = item(Edit1, "&Undo", "Alt+Backspace");
-    Edit1->addSeparator();
-    Copy1 = item(Edit1, "&Copy", "Ctrl+C");
-    Copy1->setStatusTip(QStringLiteral("Copy"));
-    Cut1 = item(Edit1, "C&ut", "Ctrl+X");
-    Cut1->setStatusTip(QStringLiteral("Cut"));
-    Paste1 = item(Edit1, "&Paste", "Ctrl+V");
-    Paste1->setStatusTip(QStringLiteral("Paste"));
-    Delete1 = item(Edit1, "&Delete", "Del");
-    Edit1->addSeparator();
-    RePrecache1 = item(Edit1, "&Re-Precache", "Ctrl+Alt+P");
-    UpdateView1 = item(Edit1, "Update &View", "F1");
-    UpdateView1->setEnabled(false);
-
-    Config1 = menuBar()->addMenu(QStringLiteral("&Config"));
-    DataTag1 = item(Config1, "&Data-Tag", "F2");
-    FontTag1 = item(Config1, "&Font-Tag", "F3");
-    TitleTag1 = item(Config1, "&Title-Tag", "F4");
-    UserFontTag1 = item(Config1, "&UserFont-Tag", "F5");
-    ControlsTag1 = item(Config1, "&Controls-Tag", "F6");
-    Config1->addSeparator();
-    ConfigureEditor1 = item(Config1, "Configure &Editor", "Ctrl+Alt+E");
-
-    QOR1 = menuBar()->addMenu(QStringLiteral("&QOR"));
-    ViewSections1 = item(QOR1, "Update && &View Sections", "Shift+F1");
-    QOR1->addSeparator();
-    InsertSELECT1 = item(QOR1, "Insert \u00A7&SELECT", "F7");
-    InsertIMAGE1 = item(QOR1, "Insert \u00A7&IMAGE", "F8");
-    InsertMarker1 = item(QOR1, "Insert $$-&Marker", "F9");
-
-    Info1 = menuBar()->addMenu(QStringLiteral("&Info"));
-    Programinfo1 = item(Info1, "&Programinfo", "F10");
-    Legalnotice1 = item(Info1, "&Legalnotice", "F11");
-    Info1->addSeparator();
-    AboutQOR1 = item(Info1, "About &QOR", "F12");
-
-    command(New1, &TMainForm::New1Click);
-    command(Open1, &TMainForm::Open1Click);
-    command(Save1, &TMainForm::Save1Click);
-    command(Saveto1, &TMainForm::Saveto1Click);
-    command(Quit1, &TMainForm::Quit1Click);
-    command(RePrecache1, &TMainForm::RePrecache1Click);
-    command(UpdateView1, &TMainForm::UpdateView1Click);
-    command(DataTag1, &TMainForm::DataTag1Click);
-    command(FontTag1, &TMainForm::FontTag1Click);
-    command(TitleTag1, &TMainForm::TitleTag1Click);
-    command(UserFontTag1, &TMainForm::UserFontTag1Click);
-    command(ControlsTag1, &TMainForm::ControlsTag1Click);
-    command(ConfigureEditor1, &TMainForm::ConfigureEditor1Click);
-    command(ViewSections1, &TMainForm::ViewSections1Click);
-    command(InsertSELECT1, &TMainForm::InsertSELECT1Click);
-    command(InsertIMAGE1, &TMainForm::InsertIMAGE1Click);
-    command(InsertMarker1, &TMainForm::InsertMarker1Click);
-    command(Programinfo1, &TMainForm::Programinfo1Click);
-    command(Legalnotice1, &TMainForm::Legalnotice1Click);
-    command(AboutQOR1, &TMainForm::AboutQOR1Click);
+    BuildMainMenu(*this);
 
     editActions_ = new TEditActions(Undo1, Copy1, Cut1, Paste1, Delete1, this);
     recovery_ = new TCrashRecovery([this] { return RTFEdit->Text(); }, [] { return FileModified; },
