@@ -21,11 +21,11 @@ QString DefaultErrorText(const QString& message) {
 }
 
 QString ErrorMessage(const std::exception& error) {
-    // File errors name paths, which are in the file system's encoding; every other
-    // message quotes story or settings text, which is Windows-1252.
-    if (dynamic_cast<const EFileError*>(&error))
-        return QString::fromLocal8Bit(error.what());
-    return DecodeWindows1252(error.what());
+    // Story errors quote story or settings text, which is Windows-1252; the others
+    // (a file error naming a path) are in the file system's encoding.
+    if (dynamic_cast<const EStoryError*>(&error))
+        return DecodeWindows1252(error.what());
+    return QString::fromLocal8Bit(error.what());
 }
 
 void ShowDefaultError(const std::exception& error) {

@@ -14,8 +14,8 @@ namespace qor {
 // last 100 only.
 QString DefaultErrorText(const QString& message);
 
-// An error's message as text: a file error's in the file system's encoding (it
-// names a path), any other in Windows-1252 (it quotes story or settings text).
+// An error's message as text: a story error's decoded as Windows-1252 (it quotes
+// story or settings text), any other's in the file system's encoding.
 QString ErrorMessage(const std::exception& error);
 
 void ShowDefaultError(const std::exception& error);

@@ -3,6 +3,8 @@
 // character: the five bytes the code page leaves undefined (0x81, 0x8D, 0x8F,
 // 0x90, 0x9D) stand for the C1 controls of the same number, so any file survives
 // a trip through the editor byte for byte.
+#include "core/Windows1252Utf8.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -12,7 +14,9 @@
 namespace qor {
 
 // The character a byte stands for.
-char16_t Windows1252ToUnicode(unsigned char byte);
+inline char16_t Windows1252ToUnicode(unsigned char byte) {
+    return static_cast<char16_t>(CharOf1252Byte(byte));
+}
 
 // The byte of a character, or -1 when the code page has none.
 int UnicodeToWindows1252(char16_t ch);
