@@ -78,8 +78,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     BuildMainMenu(*this);
 
     editActions_ = new TEditActions(Undo1, Copy1, Cut1, Paste1, Delete1, this);
-    recovery_ = new TCrashRecovery([this] { return RTFEdit->Text(); }, [] { return FileModified; },
-                                   30000, this);
+    recovery_ = new TCrashRecovery([this] { return RTFEdit->Text(); },
+                                   [] { return FileNamed ? CurrentFileName : std::string(); },
+                                   [] { return FileModified; }, 30000, this);
 
     RTFEdit->OnChange = [this] { RunCommand([this] { RTFEditChange(); }); };
     RTFEdit->OnKeyUp = [this](std::uint16_t& key) {

@@ -62,6 +62,71 @@ const TDefaultFont DefaultFonts[] = {
     {"Marker Font", "0000ff", "", "12"},
 };
 
+struct TDefaultValue {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+const TDefaultValue DefaultValues[] = {
+    {"Defaults", "Author", "New Author"},  {"Defaults", "InitVersion", "1,0"},
+    {"Defaults", "QORVersion", "4,0"},     {"Defaults", "QORMode", "0"},
+    {"Defaults", "Title", "New QOR-File"}, {"Editor", "BGColor", "000000"},
+    {"Editor", "PlainText", "0"},          {"Editor", "UpdateMode", "0"},
+    {"Editor", "InsertMode", "0"},
+};
+
+// What a new settings file holds, keys in the order they are written.
+const TIniDocument& DefaultSettings() {
+    static const TIniDocument defaults = [] {
+        TIniDocument d;
+        for (const auto& f : DefaultFonts) {
+            d.SetValue(f.section, "Name", "Arial");
+            d.SetValue(f.section, "Color", f.color);
+            d.SetValue(f.section, "Style", f.style);
+            d.SetValue(f.section, "Size", f.size);
+        }
+        for (const auto& v : DefaultValues)
+            d.SetValue(v.section, v.key, v.value);
+        return d;
+    }();
+    return defaults;
+}
+
+// Reads the settings file. When the file could not be created, the values it would
+// have been created with stand in for the keys it lacks: the load defaults are meant
+// for keys missing from a file the user keeps, not for a file that never was.
+class TSettingsReader {
+public:
+    TSettingsReader(const TIniFile& file, const TIniDocument* standIn)
+        : file_(file), standIn_(standIn) {}
+
+    std::string ReadString(const std::string& section, const std::string& key,
+                           const std::string& loadDefault) const {
+        if (const std::string* value = StandIn(section, key))
+            return *value;
+        return file_.ReadString(section, key, loadDefault);
+    }
+    int ReadInteger(const std::string& section, const std::string& key, int loadDefault) const {
+        if (const std::string* value = StandIn(section, key))
+            return IniTextToInt(*value, loadDefault);
+        return file_.ReadInteger(section, key, loadDefault);
+    }
+    bool ReadBool(const std::string& section, const std::string& key, bool loadDefault) const {
+        return ReadInteger(section, key, loadDefault ? 1 : 0) != 0;
+    }
+
+private:
+    const std::string* StandIn(const std::string& section, const std::string& key) const {
+        if (!standIn_ || file_.ValueExists(section, key))
+            return nullptr;
+        return standIn_->FindValue(section, key);
+    }
+
+    const TIniFile& file_;
+    const TIniDocument* standIn_;
+};
+
 // A version as the settings file keeps it: two decimals at most, comma, no ",0".
 std::string VersionSetting(float value) {
     return FloatToCommaStr(RoundToDigits(2, value));
@@ -69,7 +134,7 @@ std::string VersionSetting(float value) {
 
 // A version read from the file. One beyond single precision is no version: kept, it
 // would be written back as "INF" and stop the next start.
-float ReadVersion(const TIniFile& ini, const std::string& key, const std::string& fallback) {
+float ReadVersion(const TSettingsReader& ini, const std::string& key, const std::string& fallback) {
     const std::string text = ini.ReadString("Defaults", key, fallback);
     const auto value = static_cast<float>(StrToFloatComma(text));
     if (std::isinf(value))
@@ -92,26 +157,14 @@ std::string TMainForm::EncodeFontStyle(const TFont& font) {
 
 void TMainForm::WriteDefaultSettings() {
     TIniFile ini(SettingsFileName);
-    for (const auto& f : DefaultFonts) {
-        ini.WriteString(f.section, "Name", "Arial");
-        ini.WriteString(f.section, "Color", f.color);
-        ini.WriteString(f.section, "Style", f.style);
-        ini.WriteString(f.section, "Size", f.size);
-    }
-    ini.WriteString("Defaults", "Author", "New Author");
-    ini.WriteString("Defaults", "InitVersion", "1,0");
-    ini.WriteString("Defaults", "QORVersion", "4,0");
-    ini.WriteString("Defaults", "QORMode", "0");
-    ini.WriteString("Defaults", "Title", "New QOR-File");
-    ini.WriteString("Editor", "BGColor", "000000");
-    ini.WriteString("Editor", "PlainText", "0");
-    ini.WriteString("Editor", "UpdateMode", "0");
-    ini.WriteString("Editor", "InsertMode", "0");
+    for (const TIniSection& section : DefaultSettings().Sections)
+        for (const TIniLine& line : section.Lines)
+            ini.WriteString(section.Name, line.Key, line.Value);
     ini.UpdateFile();
 }
 
 void TMainForm::LoadSettings() {
-    TIniFile& ini = *SettingsFile;
+    const TSettingsReader ini(*SettingsFile, settingsWritable_ ? nullptr : &DefaultSettings());
     TQOREditorRTF& doc = *EditorRTF;
     for (const char* section : LoadOrder) {
         const std::string descriptor = ini.ReadString(section, "Name", "Arial") + "/" +

@@ -63,8 +63,12 @@ void TMainForm::Timer1Timer() {
 
     if (ParamStrings.size() == 1) {
         const QString story = ParamStrings.constFirst();
+        const std::string path = QFile::encodeName(story).toStdString();
         try {
-            EditorRTF->LoadFromFile(QFile::encodeName(story).toStdString());
+            EditorRTF->LoadFromFile(path);
+            // The story is named by its path, so Save writes it back there.
+            CurrentFileName = path;
+            FileNamed = true;
         } catch (const std::exception&) {
             ShowStartUpError(this, QStringLiteral("Cannot open File '%1'").arg(story));
         }
@@ -73,27 +77,38 @@ void TMainForm::Timer1Timer() {
 }
 
 void TMainForm::OfferRecovery() {
-    if (!recovery_->Exists())
-        return;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Recover"),
-                    QStringLiteral("Unsaved work from an earlier run of the editor was found.\n"
-                                   "Do you want to restore it?"),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    if (box.exec() != QMessageBox::Yes) {
-        recovery_->Discard();
+    // Copies of editors that still run are theirs; the others are offered one by
+    // one until the user takes one. The rest wait for a later start.
+    for (TLeftCopy& copy : recovery_->LeftBehind()) {
+        const QString story =
+            copy.StoryPath().empty()
+                ? QStringLiteral("a story without a name")
+                : QStringLiteral("the story '%1'").arg(QFile::decodeName(copy.StoryPath().c_str()));
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Recover"),
+                        QStringLiteral("Unsaved work on %1 from an earlier run of the editor "
+                                       "was found.\nDo you want to restore it?")
+                            .arg(story),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        if (box.exec() != QMessageBox::Yes) {
+            copy.Discard();
+            continue;
+        }
+        RTFEdit->SetText(copy.Text());
+        try {
+            EditorRTF->ParseHeader();
+        } catch (const std::exception&) {
+            // Unsaved work need not be a whole story yet; the text is what matters.
+        }
+        if (!PlainTextMode)
+            EditorRTF->Highlight();
+        CurrentFileName = copy.StoryPath();
+        FileNamed = !CurrentFileName.empty();
+        FileModified = true;
+        // The work is this editor's now: once its own copy holds it, the old one goes.
+        if (recovery_->WriteIfModified())
+            copy.Discard();
         return;
     }
-    RTFEdit->SetText(recovery_->Read());
-    try {
-        EditorRTF->ParseHeader();
-    } catch (const std::exception&) {
-        // Unsaved work need not be a whole story yet; the text is what matters.
-    }
-    if (!PlainTextMode)
-        EditorRTF->Highlight();
-    CurrentFileName.clear();
-    FileNamed = false;
-    FileModified = true;
 }
 
 void TMainForm::FormClose(TCloseAction& action) {
@@ -113,8 +128,12 @@ void TMainForm::FormClose(TCloseAction& action) {
     } else if (answer != QMessageBox::No) {
         action = TCloseAction::caNone;
     }
-    if (action == TCloseAction::caFree)
-        SaveSettings();
+    if (action != TCloseAction::caFree)
+        return;
+    // Settings that cannot be written keep the program open, the error shown.
+    action = TCloseAction::caNone;
+    SaveSettings();
+    action = TCloseAction::caFree;
 }
 
 } // namespace qor

@@ -41,6 +41,10 @@ class EditorRun:
                 [binary, *args], cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=out,
                 stderr=err, preexec_fn=own_group_dying_with_parent)
 
+    @property
+    def pid(self):
+        return self._process.pid
+
     def alive(self):
         return self._process.poll() is None
 

@@ -42,22 +42,23 @@ class ScenarioRun:
         with open(self.path(name), "rb") as f:
             return f.read()
 
-    def wait_file(self, name, timeout=30):
-        """Waits until the file exists and its bytes have settled; returns them."""
+    def wait_file(self, name, timeout=30, changed_from=None):
+        """Waits until the file exists, differs from `changed_from` when that is given,
+        and its bytes have settled; returns them."""
         deadline = time.monotonic() + timeout
         last = None
         while time.monotonic() < deadline:
             if os.path.exists(self.path(name)):
                 data = self.read(name)
-                if data == last:
+                if data == last and data != changed_from:
                     return data
                 last = data
             time.sleep(0.2)
         raise Failure("waited %ss for the file %s to be written" % (timeout, name))
 
-    def expect_golden(self, name, golden):
+    def expect_golden(self, name, golden, changed_from=None):
         """The file's bytes equal the golden file; otherwise <golden>.actual is written."""
-        actual = self.wait_file(name)
+        actual = self.wait_file(name, changed_from=changed_from)
         expected = self.fixture_bytes(golden)
         if actual == expected:
             return

@@ -42,19 +42,18 @@ def first_start_writes_the_default_settings(s: ScenarioRun):
         raise Failure("quitting with nothing changed rewrote %s" % SETTINGS_FILE)
 
 
-def typed_line_is_saved_under_a_new_name(s: ScenarioRun):
+def typed_line_is_saved_to_the_story_given(s: ScenarioRun):
     open_the_story(s)
     s.focus_main()
     s.caret_to_start_of_last_line()
     s.desktop.type("\u00a7$2 She lights the lantern. \u00a7%")
     s.desktop.key("Return")
-    # A story from the command line has no name yet, so Save asks for one.
+    # A story from the command line is named by its path: Save writes it back
+    # without asking for a name.
     s.desktop.key("ctrl+s")
-    saved = s.path("lantern.qor")
-    s.choose_file("Save QOR-File", saved)
-    s.expect_golden("lantern.qor", "typed-line.expected.qor")
-    if s.read(STORY) != s.fixture_bytes(STORY):
-        raise Failure("the story given on the command line was changed")
+    s.expect_golden(STORY, "typed-line.expected.qor", changed_from=s.fixture_bytes(STORY))
+    if s.desktop.find_window("Save QOR-File") is not None:
+        raise Failure("Save asked for a name although the story has one")
     # Saved, so nothing is unsaved: quitting asks nothing and leaves the settings alone.
     s.quit_and_expect_exit()
     if s.read(SETTINGS_FILE) != s.fixture_bytes(DEFAULT_SETTINGS):
@@ -146,7 +145,10 @@ def header_command_and_marker_are_saved(s: ScenarioRun):
     s.quit_and_expect_exit()
 
 
-RECOVERY_FILE = "QOREditor.recovery"
+def recovery_copies(s: ScenarioRun):
+    """The editors' copies of unsaved work: "QOREditor.<pid>.recovery"."""
+    return sorted(name for name in os.listdir(s.folder)
+                  if name.startswith("QOREditor.") and name.endswith(".recovery"))
 
 
 def unsaved_work_survives_a_crash(s: ScenarioRun):
@@ -155,31 +157,50 @@ def unsaved_work_survives_a_crash(s: ScenarioRun):
     s.caret_to_start_of_last_line()
     s.desktop.type("The lantern survives the storm.")
     s.desktop.key("Return")
-    # The copy is written on a timer while the story is unsaved.
-    copy = s.wait_file(RECOVERY_FILE, timeout=60)
-    if b"The lantern survives the storm.\r\n<END>\r\n" not in copy:
+    # The copy is written on a timer while the story is unsaved; its first line
+    # names the story it belongs to.
+    name = "QOREditor.%d.recovery" % s.editor.pid
+    copy = s.wait_file(name, timeout=60)
+    story_line = b"Story=" + s.path(STORY).encode() + b"\n"
+    if not copy.startswith(story_line):
+        raise Failure("the recovery copy does not name its story: %r" % copy[:200])
+    work = copy[len(story_line):]
+    if b"The lantern survives the storm.\r\n<END>\r\n" not in work:
         raise Failure("the recovery copy lacks the typed line")
     s.editor.kill()
 
-    # The next start offers the copy; Yes brings it back as an unsaved story.
+    # The next start offers the copy; Yes brings it back as an unsaved story under
+    # its own name, so Save writes it back there.
     s.start()
     s.close_splash()
     s.answer("Recover", "y")
     s.focus_main()
-    s.desktop.key("ctrl+s")  # no name yet: Save asks for one
-    s.choose_file("Save QOR-File", s.path("recovered.qor"))
-    if s.wait_file("recovered.qor") != copy:
-        raise Failure("the saved story differs from the recovered copy: %s" %
-                      first_difference(copy, s.read("recovered.qor")))
-    if os.path.exists(s.path(RECOVERY_FILE)):
-        raise Failure("the recovery copy is still there after the save")
+    s.desktop.key("ctrl+s")
+    saved = s.wait_file(STORY, changed_from=s.fixture_bytes(STORY))
+    if saved != work:
+        raise Failure("the saved story differs from the recovered work: %s" %
+                      first_difference(work, saved))
+    if recovery_copies(s):
+        raise Failure("recovery copies are still there after the save: %s" % recovery_copies(s))
+    s.quit_and_expect_exit()
+
+
+def quit_with_the_sections_window_open(s: ScenarioRun):
+    # No story: nothing is unsaved, so Quit asks nothing.
+    s.copy_fixture(DEFAULT_SETTINGS, SETTINGS_FILE)
+    s.start()
+    s.close_splash()
+    s.focus_main()
+    s.desktop.key("shift+F1")
+    s.desktop.wait_window("Registered Sections")
     s.quit_and_expect_exit()
 
 
 SCENARIOS = [
     ("first-start", first_start_writes_the_default_settings),
-    ("save-typed-line", typed_line_is_saved_under_a_new_name),
+    ("save-typed-line", typed_line_is_saved_to_the_story_given),
     ("quit-modified", quit_with_a_modified_story),
     ("header-and-marker", header_command_and_marker_are_saved),
     ("crash-recovery", unsaved_work_survives_a_crash),
+    ("quit-with-sections", quit_with_the_sections_window_open),
 ]

@@ -1,91 +1,189 @@
-// The copy of unsaved work that survives a crash.
+// The copies of unsaved work that survive a crash: one per running editor, offered
+// at the next start once their editor no longer runs.
 #include "MainWindowFixture.h"
 #include "shell/CrashRecovery.h"
 #include "shell/ErrorDisplay.h"
 #include "shell/SplashForm.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+
+#include <memory>
 
 namespace qor::test {
 namespace {
 
+// Another editor in the same working folder, as far as its copy goes.
+struct TOtherEditor {
+    explicit TOtherEditor(std::string story, std::string path = {})
+        : text(std::move(story)), storyPath(std::move(path)) {}
+    std::string text;
+    std::string storyPath;
+    bool modified = true;
+    TCrashRecovery recovery{[this] { return text; }, [this] { return storyPath; },
+                            [this] { return modified; }, 600000};
+};
+
 class CrashRecoveryTest : public MainWindowTest {
 protected:
-    QString Copy() const { return folder_.Path("QOREditor.recovery"); }
-    void StartUpAnswering(QMessageBox::StandardButton answer, MessageBoxSeen* seen) {
+    // The files of copies and of their locks in the working folder.
+    QStringList Copies() const { return Files("QOREditor.*.recovery"); }
+    QStringList Locks() const { return Files("QOREditor.*.recovery.lock"); }
+    QStringList Files(const char* pattern) const {
+        return QDir(folder_.Path(QString())).entryList({QString::fromLatin1(pattern)}, QDir::Files);
+    }
+
+    // A copy left by an editor that has ended without a clean close.
+    std::string LeaveCopy(const std::string& text, const std::string& storyPath = {}) {
+        TOtherEditor ended(text, storyPath);
+        EXPECT_TRUE(ended.recovery.WriteIfModified());
+        return ended.recovery.FileName();
+    }
+
+    void StartUpAnswering(std::initializer_list<ModalDriver::Step> answers) {
         WriteBytes(folder_.Path("QOREditor.ini"), "[Editor]\r\nBGColor=000000\r\n");
-        ModalDriver driver;
-        driver.Then([](QWidget* w) { static_cast<TSplashForm*>(w)->Button1->click(); });
-        driver.Then(Press(answer, seen));
-        FirstRun = true;
-        RunCommand([this] { main_->Timer1Timer(); });
-        EXPECT_EQ(driver.Pending(), 0u);
+        StartUp(answers);
     }
 };
 
 TEST_F(CrashRecoveryTest, ACopyIsWrittenOnlyWhileTheStoryIsModified) {
-    std::string text = "QOR 4,0\r\nunsaved\r\n";
-    bool modified = false;
-    TCrashRecovery recovery([&] { return text; }, [&] { return modified; }, 60000);
-    recovery.WriteIfModified();
-    EXPECT_FALSE(recovery.Exists());
-    modified = true;
-    recovery.WriteIfModified();
-    EXPECT_EQ(ReadBytes(Copy()), text);
-    text += "more\r\n";
-    recovery.WriteIfModified();
-    EXPECT_EQ(recovery.Read(), text);
-    recovery.Discard();
-    EXPECT_FALSE(QFileInfo::exists(Copy()));
+    TOtherEditor editor("QOR 4,0\r\nunsaved\r\n", "/stories/tale.qor");
+    editor.modified = false;
+    EXPECT_FALSE(editor.recovery.WriteIfModified());
+    EXPECT_TRUE(Copies().isEmpty());
+
+    editor.modified = true;
+    EXPECT_TRUE(editor.recovery.WriteIfModified());
+    const QString copy = QString::fromStdString(editor.recovery.FileName());
+    EXPECT_EQ(Copies(), QStringList{copy});
+    EXPECT_EQ(ReadBytes(folder_.Path(copy)), "Story=/stories/tale.qor\nQOR 4,0\r\nunsaved\r\n");
+    editor.text += "more\r\n";
+    editor.storyPath.clear();
+    editor.recovery.WriteIfModified();
+    EXPECT_EQ(ReadBytes(folder_.Path(copy)), "Story=\nQOR 4,0\r\nunsaved\r\nmore\r\n");
+
+    editor.recovery.Discard();
+    EXPECT_TRUE(Copies().isEmpty());
+    EXPECT_TRUE(Locks().isEmpty());
 }
 
-TEST_F(CrashRecoveryTest, YesRestoresTheWorkAsAModifiedStoryWithoutAName) {
+TEST_F(CrashRecoveryTest, EditorsInOneFolderKeepTheirCopiesApart) {
+    auto first = std::make_unique<TOtherEditor>("first\r\n", "/a.qor");
+    auto second = std::make_unique<TOtherEditor>("second\r\n", "/b.qor");
+    first->recovery.WriteIfModified();
+    second->recovery.WriteIfModified();
+    EXPECT_NE(first->recovery.FileName(), second->recovery.FileName());
+    EXPECT_EQ(Copies().size(), 2);
+    // Both still run: neither copy is left behind.
+    EXPECT_TRUE(first->recovery.LeftBehind().empty());
+    EXPECT_TRUE(TOtherEditor("third\r\n").recovery.LeftBehind().empty());
+
+    // A clean end of one removes its copy only.
+    first->recovery.Discard();
+    EXPECT_EQ(Copies(), QStringList{QString::fromStdString(second->recovery.FileName())});
+
+    // The other one crashes: its copy is offered, to one starting editor at a time.
+    const std::string crashed = second->recovery.FileName();
+    second.reset();
+    TOtherEditor starting(""), startingToo("");
+    {
+        std::vector<TLeftCopy> offered = starting.recovery.LeftBehind();
+        ASSERT_EQ(offered.size(), 1u);
+        EXPECT_EQ(offered[0].FileName(), crashed);
+        EXPECT_EQ(offered[0].StoryPath(), "/b.qor");
+        EXPECT_EQ(offered[0].Text(), "second\r\n");
+        EXPECT_TRUE(startingToo.recovery.LeftBehind().empty());
+    }
+    std::vector<TLeftCopy> offered = startingToo.recovery.LeftBehind();
+    ASSERT_EQ(offered.size(), 1u);
+    offered[0].Discard();
+    EXPECT_TRUE(Copies().isEmpty());
+    EXPECT_TRUE(Locks().isEmpty());
+}
+
+TEST_F(CrashRecoveryTest, YesRestoresTheWorkUnderTheNameOfItsStory) {
     const std::string work =
         "QOR 4,0\r\n<TITLE>\r\nLost and found\r\n<BODY>\r\n$$Start\r\n<END>\r\n";
-    WriteBytes(Copy(), work);
+    const std::string story = folder_.PathBytes("lost.qor");
+    const std::string left = LeaveCopy(work, story);
     MessageBoxSeen seen;
-    StartUpAnswering(QMessageBox::Yes, &seen);
+    StartUpAnswering({Press(QMessageBox::Yes, &seen)});
     EXPECT_EQ(seen.caption, "Recover");
     EXPECT_EQ(seen.icon, QMessageBox::Question);
     EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(seen.text.contains(QString::fromStdString(story))) << seen.text.toStdString();
     EXPECT_EQ(edit_->Text(), work);
     EXPECT_EQ(EditorRTF->Title, "Lost and found");
     EXPECT_TRUE(FileModified);
-    EXPECT_FALSE(FileNamed);
+    EXPECT_TRUE(FileNamed);
+    EXPECT_EQ(CurrentFileName, story);
     EXPECT_EQ(edit_->FontAt(27), EditorRTF->MarkerSpan.Font); // coloured
+    // The work now lives in this editor's own copy.
+    ASSERT_EQ(Copies().size(), 1);
+    EXPECT_NE(Copies()[0].toStdString(), left);
 
-    // Saving it removes the copy.
+    // Save writes the story it belongs to, without asking, and removes the copy.
+    main_->Save1->trigger();
+    EXPECT_EQ(ReadBytes(folder_.Path("lost.qor")), work);
+    EXPECT_TRUE(Copies().isEmpty());
+}
+
+TEST_F(CrashRecoveryTest, WorkOnAStoryWithoutANameIsRestoredUnnamed) {
+    LeaveCopy("QOR 4,0\r\n<BODY>\r\nnew\r\n<END>\r\n");
+    MessageBoxSeen seen;
+    StartUpAnswering({Press(QMessageBox::Yes, &seen)});
+    EXPECT_TRUE(seen.text.contains("without a name")) << seen.text.toStdString();
+    EXPECT_FALSE(FileNamed);
+    EXPECT_TRUE(CurrentFileName.empty());
+
     ModalDriver driver;
     driver.Then(ChooseFile(folder_.Path("found.qor")));
     main_->Save1->trigger();
-    EXPECT_EQ(ReadBytes(folder_.Path("found.qor")), work);
-    EXPECT_FALSE(QFileInfo::exists(Copy()));
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_EQ(ReadBytes(folder_.Path("found.qor")), "QOR 4,0\r\n<BODY>\r\nnew\r\n<END>\r\n");
+    EXPECT_TRUE(Copies().isEmpty());
 }
 
-TEST_F(CrashRecoveryTest, NoDeletesTheCopy) {
-    WriteBytes(Copy(), "old work\r\n");
+TEST_F(CrashRecoveryTest, NoDeletesEachCopyInTurn) {
+    LeaveCopy("old work\r\n");
+    LeaveCopy("older work\r\n");
     const std::string welcome = edit_->Text();
-    MessageBoxSeen seen;
-    StartUpAnswering(QMessageBox::No, &seen);
-    EXPECT_EQ(seen.caption, "Recover");
-    EXPECT_FALSE(QFileInfo::exists(Copy()));
+    MessageBoxSeen first, second;
+    StartUpAnswering({Press(QMessageBox::No, &first), Press(QMessageBox::No, &second)});
+    EXPECT_EQ(first.caption, "Recover");
+    EXPECT_EQ(second.caption, "Recover");
+    EXPECT_TRUE(Copies().isEmpty());
+    EXPECT_TRUE(Locks().isEmpty());
     EXPECT_EQ(edit_->Text(), welcome);
     EXPECT_FALSE(FileModified);
 }
 
-TEST_F(CrashRecoveryTest, ACleanCloseAndNewRemoveTheCopy) {
-    WriteBytes(Copy(), "x\r\n");
-    ModalDriver driver;
-    driver.Then(Press(QMessageBox::Yes));
-    main_->New1->trigger();
-    EXPECT_FALSE(QFileInfo::exists(Copy()));
+TEST_F(CrashRecoveryTest, TheCopyOfARunningEditorIsNotOffered) {
+    TOtherEditor running("still typing\r\n");
+    running.recovery.WriteIfModified();
+    StartUpAnswering({}); // no question
+    EXPECT_EQ(Copies(), QStringList{QString::fromStdString(running.recovery.FileName())});
+}
 
-    WriteBytes(Copy(), "x\r\n");
+TEST_F(CrashRecoveryTest, NewAndACleanCloseRemoveOnlyTheEditorsOwnCopy) {
+    TOtherEditor running("still typing\r\n");
+    running.recovery.WriteIfModified();
+    const QStringList othersOnly{QString::fromStdString(running.recovery.FileName())};
+    LeaveCopy("x\r\n");
+    StartUpAnswering({Press(QMessageBox::Yes)});
+    EXPECT_EQ(Copies().size(), 2); // the running editor's and this one's
+
+    ModalDriver driver;
+    driver.Then(Press(QMessageBox::Yes)); // "Are you sure to delete all?"
+    main_->New1->trigger();
+    EXPECT_EQ(Copies(), othersOnly);
+
     FileModified = false;
     EXPECT_TRUE(main_->close());
-    EXPECT_FALSE(QFileInfo::exists(Copy()));
+    EXPECT_EQ(Copies(), othersOnly);
+    EXPECT_EQ(ReadBytes(folder_.Path(othersOnly[0])), "Story=\nstill typing\r\n");
 }
 
 } // namespace

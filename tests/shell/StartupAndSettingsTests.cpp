@@ -4,10 +4,13 @@
 #include "core/FontDescriptor.h"
 #include "shell/ErrorDisplay.h"
 #include "shell/SplashForm.h"
+#include "tagdialogs/SectionsForm.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTimer>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -128,8 +131,14 @@ TEST_F(StartupTest, TheCommandLineStory) {
     StartUp();
     EXPECT_EQ(edit_->Line(0), "QOR 4,0");
     EXPECT_EQ(edit_->Line(19), "Once");
-    EXPECT_FALSE(FileNamed); // a command-line story has no name: Save asks for one
-    EXPECT_TRUE(CurrentFileName.empty());
+    // The story is named by its path: Save writes it back without asking.
+    EXPECT_TRUE(FileNamed);
+    EXPECT_EQ(CurrentFileName, folder_.PathBytes("story.qor"));
+    edit_->InsertLine(20, "Twice");
+    ModalDriver noDialog; // a file dialog here would fail the test
+    main_->Save1->trigger();
+    EXPECT_EQ(edit_->Line(20), "Twice");
+    EXPECT_EQ(ReadBytes(story), edit_->Text());
 }
 
 TEST_F(StartupTest, TwoArgumentsOpenNothingAndAMissingFileSaysSo) {
@@ -148,6 +157,9 @@ TEST_F(StartupTest, TwoArgumentsOpenNothingAndAMissingFileSaysSo) {
     EXPECT_EQ(seen.caption, "StartUp Error");
     EXPECT_EQ(seen.text, "Cannot open File '" + missing + "'");
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    // A story that did not open is not named by that path.
+    EXPECT_FALSE(FileNamed);
+    EXPECT_TRUE(CurrentFileName.empty());
 }
 
 TEST_F(StartupTest, AFolderThatCannotTakeTheSettingsFileRunsOnDefaults) {
@@ -161,8 +173,17 @@ TEST_F(StartupTest, AFolderThatCannotTakeTheSettingsFileRunsOnDefaults) {
     EXPECT_EQ(cannotWrite.caption, "StartUp Error");
     EXPECT_TRUE(cannotWrite.text.contains("QOREditor.ini")) << cannotWrite.text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Ini()));
-    EXPECT_EQ(EditorRTF->PlainFont, Decoded("Arial/12//ffffff")); // load defaults
-    EXPECT_EQ(edit_->BackgroundColor(), clWhite);
+    // The editor runs on the values a new file would have held, not on white text
+    // on a white background.
+    EXPECT_EQ(EditorRTF->PlainFont, Decoded("Arial/12//00ff00"));
+    EXPECT_EQ(EditorRTF->SpeechFont, Decoded("Arial/12//00ffff"));
+    EXPECT_EQ(EditorRTF->TitleFont, Decoded("Arial/20/B/ffff00"));
+    EXPECT_EQ(EditorRTF->RemarkSpan.Font, Decoded("Arial/12/I/c0c0c0"));
+    EXPECT_EQ(EditorRTF->MarkerSpan.Font, Decoded("Arial/12//0000ff"));
+    EXPECT_EQ(edit_->BackgroundColor(), clBlack);
+    EXPECT_EQ(edit_->BaseFont(), EditorRTF->PlainFont);
+    EXPECT_EQ(EditorRTF->Title, "New QOR-File");
+    EXPECT_FALSE(PlainTextMode);
 
     // Closing a modified story does not fail again over the settings.
     FileModified = true;
@@ -238,11 +259,55 @@ TEST_F(CloseTest, YesSavesTheStoryThenTheSettings) {
     EXPECT_NE(ReadBytes(Ini()), untouched);
 }
 
+TEST_F(CloseTest, SettingsThatCannotBeWrittenKeepTheProgramOpen) {
+    MessageBoxSeen error;
+    {
+        const FileSizeLimit fullDisk(0);
+        EXPECT_FALSE(CloseAnswering(QMessageBox::No, {Press(QMessageBox::Ok, &error)}));
+    }
+    EXPECT_EQ(error.caption, "QOR Editor");
+    EXPECT_EQ(error.icon, QMessageBox::Critical);
+    EXPECT_TRUE(error.text.contains("QOREditor.ini")) << error.text.toStdString();
+    EXPECT_EQ(ReadBytes(Ini()), untouched);
+    EXPECT_TRUE(main_->isVisible());
+    EXPECT_TRUE(FileModified);
+}
+
+TEST_F(CloseTest, ASavedStoryWhoseSettingsCannotBeWrittenStaysOpenUntilTheNextClose) {
+    // A folder where the settings file was: not writable, even for root.
+    QFile::remove(Ini());
+    ASSERT_TRUE(QDir().mkdir(Ini()));
+    const QString story = folder_.Path("saved.qor");
+    EXPECT_FALSE(CloseAnswering(QMessageBox::Yes, {ChooseFile(story), Press(QMessageBox::Ok)}));
+    EXPECT_EQ(ReadBytes(story), "QOR 4,0\r\n<BODY>\r\nwork\r\n<END>\r\n");
+    EXPECT_TRUE(main_->isVisible());
+    // Nothing is unsaved any more, so the next close neither asks nor writes.
+    EXPECT_FALSE(FileModified);
+    EXPECT_TRUE(main_->close());
+}
+
 TEST_F(CloseTest, AFailedSaveKeepsTheProgramOpen) {
     const QString story = folder_.Path("no-such-folder/saved.qor");
     EXPECT_FALSE(CloseAnswering(QMessageBox::Yes, {ChooseFile(story), Press(QMessageBox::Ok)}));
     EXPECT_EQ(ReadBytes(Ini()), untouched);
     EXPECT_TRUE(FileModified);
+}
+
+TEST_F(StartupTest, QuitEndsTheProgramWhileTheSectionsWindowIsOpen) {
+    WriteBytes(Ini(), DefaultSettingsFile);
+    StartUp();
+    main_->ViewSections1->trigger();
+    ASSERT_TRUE(SectionsForm->isVisible());
+
+    // The application's event loop runs until the program would end; a loop still
+    // running long after Quit counts as a program that stays open.
+    QTimer::singleShot(0, main_, [this] { main_->Quit1->trigger(); });
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    QObject::connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stillRunning.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(main_->isVisible());
 }
 
 } // namespace
