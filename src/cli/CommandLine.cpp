@@ -2,7 +2,7 @@
 
 #include "cli/CommandLineOptions.h"
 #include "cli/StoryModes.h"
-#include "shell/SettingsFileName.h"
+#include "settings/SettingsFileName.h"
 
 #include <ostream>
 #include <utility>

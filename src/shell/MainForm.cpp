@@ -6,7 +6,7 @@
 #include "shell/EditActions.h"
 #include "shell/EditorGlobals.h"
 #include "shell/ErrorDisplay.h"
-#include "shell/IniFile.h"
+#include "settings/IniFile.h"
 #include "shell/QtRichEdit.h"
 
 #include <QAction>

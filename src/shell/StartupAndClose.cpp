@@ -3,10 +3,10 @@
 #include "shell/CrashRecovery.h"
 #include "shell/EditorGlobals.h"
 #include "shell/Forms.h"
-#include "shell/IniFile.h"
+#include "settings/IniFile.h"
 #include "shell/MainForm.h"
 #include "shell/QtRichEdit.h"
-#include "shell/SettingsFileName.h"
+#include "settings/SettingsFileName.h"
 #include "shell/SplashForm.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "core/NumberText.h"
 #include "core/QOREditorRTF.h"
 #include "core/StoryHighlighter.h"
-#include "shell/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <array>
 #include <cfloat>

@@ -2,7 +2,7 @@
 // writes that keep the rest of the file, and write-through to disk.
 #include "core/Errors.h"
 #include "core/FileIO.h"
-#include "shell/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <QDir>
 #include <QFile>

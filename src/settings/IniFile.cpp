@@ -1,4 +1,4 @@
-#include "shell/IniFile.h"
+#include "settings/IniFile.h"
 
 #include "core/Errors.h"
 #include "core/FileIO.h"
