@@ -2,12 +2,8 @@
 
 #include "builders/BuilderLooks.h"
 #include "builders/ImageStatement.h"
-#include "core/QOREditorRTF.h"
-#include "shell/EditorGlobals.h"
 #include "shell/ErrorDisplay.h"
 #include "shell/FontConversion.h"
-#include "shell/Forms.h"
-#include "shell/MainForm.h"
 #include "shell/Windows1252.h"
 
 #include <QCheckBox>
@@ -233,11 +229,10 @@ void TImageForm::ShowStatement(const std::string& text, bool valid) {
     Button2->setEnabled(valid);
 }
 
-void TMainForm::InsertIMAGE1Click() {
-    if (ImageForm->exec() != QDialog::Accepted)
-        return;
-    InsertText(ImageForm->Statement());
-    EditorRTF->Highlight();
+std::optional<std::string> ComposeImage(TImageForm& form) {
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.Statement();
 }
 
 } // namespace qor

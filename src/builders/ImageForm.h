@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -17,10 +18,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace qor {
-
-// The current image file (Windows-1252, as the statement names it). Empty at
-// start; set by Load Image and Reset.
-inline std::string ImageFileName;
 
 class TImageForm : public QDialog {
     Q_OBJECT
@@ -42,6 +39,10 @@ public:
     TColor TransparentColor() const;
     // The statement shown in Panel1, as the bytes it inserts.
     std::string Statement() const;
+
+    // The current image file (Windows-1252, as the statement names it). Empty at
+    // start, although Label1 shows the default path; set by Load Image and Reset.
+    std::string ImageFileName;
 
     QLabel* Label1 = nullptr; // "Current Image File: ..."
     QPushButton* Button1 = nullptr;
@@ -72,5 +73,9 @@ private:
     // whatever was picked before a Cancel.
     TColor lastChosenColor_ = clBlack;
 };
+
+// Shows the dialog as it was left; on Confirm, the statement its panel shows
+// (Windows-1252, no line break), on Cancel nothing.
+std::optional<std::string> ComposeImage(TImageForm& form);
 
 } // namespace qor

@@ -1,17 +1,16 @@
-// Insert $$-Marker: asks for a description and inserts "$$" and it where the
-// insert mode says. It leaves the colouring to the update mode.
+#include "builders/MarkerDialog.h"
+
 #include "dialogs/InputDialog.h"
-#include "shell/MainForm.h"
 #include "shell/Windows1252.h"
 
 namespace qor {
 
-void TMainForm::InsertMarker1Click() {
+std::optional<std::string> ComposeMarker() {
     QString description = QStringLiteral("New Marker");
     if (!AdvInputQuery(QStringLiteral("New Marker"), QStringLiteral("Enter the Marker-Description"),
                        description))
-        return;
-    InsertText("$$" + EncodeWindows1252(description));
+        return std::nullopt;
+    return "$$" + EncodeWindows1252(description);
 }
 
 } // namespace qor

@@ -1,13 +1,9 @@
 #include "builders/SelectForm.h"
 
 #include "builders/BuilderLooks.h"
-#include "core/QOREditorRTF.h"
 #include "dialogs/InputDialog.h"
-#include "shell/EditorGlobals.h"
 #include "shell/ErrorDisplay.h"
 #include "shell/FontConversion.h"
-#include "shell/Forms.h"
-#include "shell/MainForm.h"
 #include "shell/RadioGroup.h"
 #include "shell/Windows1252.h"
 
@@ -293,12 +289,12 @@ TSwitchConfig* TSelectForm::SelectedOption() const {
     return OptionList.Get(SelectedIndex(ListBox1));
 }
 
-void TMainForm::InsertSELECT1Click() {
-    SelectForm->SetAvailableMarkers(EditorRTF->GetMarkers());
-    if (SelectForm->exec() != QDialog::Accepted || !SelectForm->StatementComplete())
-        return;
-    InsertText(SelectForm->StatementText());
-    EditorRTF->Highlight();
+std::optional<std::string> ComposeSelect(TSelectForm& form,
+                                         const std::vector<std::string>& markers) {
+    form.SetAvailableMarkers(markers);
+    if (form.exec() != QDialog::Accepted || !form.StatementComplete())
+        return std::nullopt;
+    return form.StatementText();
 }
 
 } // namespace qor

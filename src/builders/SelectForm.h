@@ -10,6 +10,7 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,5 +93,11 @@ private:
 int SelectedIndex(const QListWidget* list);
 // Selects one row; -1 (or a row past the end) selects none.
 void SelectIndex(QListWidget* list, int index);
+
+// Loads the story's markers into the dialog and shows it as it was left; on
+// Confirm, the statement (Windows-1252, every line ending in CR LF), on Cancel
+// nothing.
+std::optional<std::string> ComposeSelect(TSelectForm& form,
+                                         const std::vector<std::string>& markers);
 
 } // namespace qor

@@ -1,5 +1,5 @@
 // The IMAGE dialog, driven through its real widgets.
-#include "WaitForModal.h"
+#include "DialogSteps.h"
 #include "builders/ImageForm.h"
 
 #include <QCheckBox>
@@ -14,6 +14,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 namespace qor {
 namespace {
@@ -31,26 +34,25 @@ QColor PanelColor(const TImageForm& form) {
 class ImageFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ImageFileName.clear();
         ASSERT_TRUE(dir.isValid());
         picture = dir.filePath(QStringLiteral("door.bmp"));
         QFile file(picture);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("BM");
     }
-    void TearDown() override { ImageFileName.clear(); }
-
     // Load Image through the picture dialog, typing the path.
     void LoadImage(const QString& path) {
-        OnModalOf<QFileDialog>([path](QFileDialog* dialog) {
-            EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Bitmaps (*.bmp)")});
-            EXPECT_NE(dialog->findChild<QLabel*>(QStringLiteral("preview")), nullptr);
-            ChooseFile(dialog, path);
-        });
-        form.Button1->click();
+        Answering({On<QFileDialog>([path](QFileDialog* dialog) {
+                      EXPECT_EQ(dialog->nameFilters(),
+                                QStringList{QStringLiteral("Bitmaps (*.bmp)")});
+                      EXPECT_NE(dialog->findChild<QLabel*>(QStringLiteral("preview")), nullptr);
+                      ChooseFile(path)(dialog);
+                  })},
+                  [this] { form.Button1->click(); });
     }
 
-    TStrayModalGuard guard;
+    // Answers nothing: a window no step expects fails the test instead of hanging it.
+    ModalDriver strays;
     QTemporaryDir dir;
     QString picture;
     TImageForm form;
@@ -78,9 +80,8 @@ TEST_F(ImageFormTest, LoadImageShowsThePathAndTheStatement) {
     EXPECT_TRUE(form.Button2->isEnabled());
 
     // Cancelling the picture dialog changes nothing.
-    OnModalOf<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
-    form.Button1->click();
-    EXPECT_EQ(ImageFileName, path.toStdString());
+    Answering({ChooseFile(QString())}, [this] { form.Button1->click(); });
+    EXPECT_EQ(form.ImageFileName, path.toStdString());
     EXPECT_TRUE(form.Button2->isEnabled());
 }
 
@@ -103,7 +104,7 @@ TEST_F(ImageFormTest, ChecksTheFileFirstThenThePosition) {
         {file, "0", "100", {}},         {file, "00100", "7", {}},
     };
     for (const Case& c : cases) {
-        ImageFileName = c.image;
+        form.ImageFileName = c.image;
         form.Edit2->setText(QString::fromStdString(c.y));
         form.Edit1->setText(QString::fromStdString(c.x));
         form.UpdateStatement(); // a text equal to the last one raises no change
@@ -117,43 +118,43 @@ TEST_F(ImageFormTest, ChecksTheFileFirstThenThePosition) {
 }
 
 TEST_F(ImageFormTest, TypingMoreThanFiveCharactersIsCut) {
-    ImageFileName = picture.toStdString();
+    form.ImageFileName = picture.toStdString();
     form.Edit1->clear();
     QTest::keyClicks(form.Edit1, QStringLiteral("1234567"));
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("12345"));
-    EXPECT_EQ(form.Statement(), "\xA7IMAGE <" + ImageFileName + "> [12345/100]");
+    EXPECT_EQ(form.Statement(), "\xA7IMAGE <" + form.ImageFileName + "> [12345/100]");
 }
 
 TEST_F(ImageFormTest, TransparentColourFollowsTheSwitchAndTheColourDialog) {
-    ImageFileName = picture.toStdString();
-    const std::string base = "\xA7IMAGE <" + ImageFileName + "> [100/100]";
+    form.ImageFileName = picture.toStdString();
+    const std::string base = "\xA7IMAGE <" + form.ImageFileName + "> [100/100]";
 
     form.CheckBox1->setChecked(true);
     EXPECT_TRUE(form.Label5->isEnabled());
     EXPECT_EQ(form.Statement(), base + " $000000");
 
-    OnModalOf<QColorDialog>([](QColorDialog* dialog) {
-        dialog->setCurrentColor(QColor(255, 0, 0));
-        dialog->accept();
-    });
-    QTest::mouseClick(form.Label5, Qt::LeftButton);
+    Answering({On<QColorDialog>([](QColorDialog* dialog) {
+                  dialog->setCurrentColor(QColor(255, 0, 0));
+                  dialog->accept();
+              })},
+              [this] { QTest::mouseClick(form.Label5, Qt::LeftButton); });
     EXPECT_EQ(form.Statement(), base + " $0000FF");
     EXPECT_EQ(form.TransparentColor(), clRed);
 
     // A cancelled colour dialog keeps the colour, and the dialog reopens with the
     // colour last confirmed.
-    OnModalOf<QColorDialog>([](QColorDialog* dialog) {
-        EXPECT_EQ(dialog->currentColor(), QColor(255, 0, 0));
-        dialog->setCurrentColor(QColor(0, 0, 255));
-        dialog->reject();
-    });
-    QTest::mouseClick(form.Label5, Qt::LeftButton);
+    Answering({On<QColorDialog>([](QColorDialog* dialog) {
+                  EXPECT_EQ(dialog->currentColor(), QColor(255, 0, 0));
+                  dialog->setCurrentColor(QColor(0, 0, 255));
+                  dialog->reject();
+              })},
+              [this] { QTest::mouseClick(form.Label5, Qt::LeftButton); });
     EXPECT_EQ(form.Statement(), base + " $0000FF");
-    OnModalOf<QColorDialog>([](QColorDialog* dialog) {
-        EXPECT_EQ(dialog->currentColor(), QColor(255, 0, 0));
-        dialog->reject();
-    });
-    QTest::mouseClick(form.Label5, Qt::LeftButton);
+    Answering({On<QColorDialog>([](QColorDialog* dialog) {
+                  EXPECT_EQ(dialog->currentColor(), QColor(255, 0, 0));
+                  dialog->reject();
+              })},
+              [this] { QTest::mouseClick(form.Label5, Qt::LeftButton); });
 
     // Off drops the suffix but keeps the colour for later; the label takes no clicks.
     form.CheckBox1->setChecked(false);
@@ -169,22 +170,22 @@ TEST_F(ImageFormTest, ManualEditSetsTheTextAndEnablesConfirmWithoutACheck) {
     ASSERT_FALSE(form.Button2->isEnabled());
 
     // Cancel keeps the text but still enables Confirm.
-    OnModalOf<QInputDialog>([](QInputDialog* box) {
-        EXPECT_EQ(box->windowTitle(), QStringLiteral("Manual Edit"));
-        EXPECT_EQ(box->labelText(), QStringLiteral("Enter the new Statement"));
-        EXPECT_EQ(box->textValue(), QStringLiteral("Image-File doesn't exists!"));
-        box->setTextValue(QStringLiteral("ignored"));
-        box->reject();
-    });
-    QTest::mouseDClick(form.Panel1, Qt::LeftButton);
+    Answering({On<QInputDialog>([](QInputDialog* box) {
+                  EXPECT_EQ(box->windowTitle(), QStringLiteral("Manual Edit"));
+                  EXPECT_EQ(box->labelText(), QStringLiteral("Enter the new Statement"));
+                  EXPECT_EQ(box->textValue(), QStringLiteral("Image-File doesn't exists!"));
+                  box->setTextValue(QStringLiteral("ignored"));
+                  box->reject();
+              })},
+              [this] { QTest::mouseDClick(form.Panel1, Qt::LeftButton); });
     EXPECT_EQ(form.Panel1->text(), QStringLiteral("Image-File doesn't exists!"));
     EXPECT_TRUE(form.Button2->isEnabled());
 
-    OnModalOf<QInputDialog>([](QInputDialog* box) {
-        box->setTextValue(QString::fromUtf8("\u00A7IMAGE <pic.bmp> [1/2]"));
-        box->accept();
-    });
-    QTest::mouseDClick(form.Panel1, Qt::LeftButton);
+    Answering({On<QInputDialog>([](QInputDialog* box) {
+                  box->setTextValue(QString::fromUtf8("\u00A7IMAGE <pic.bmp> [1/2]"));
+                  box->accept();
+              })},
+              [this] { QTest::mouseDClick(form.Panel1, Qt::LeftButton); });
     EXPECT_EQ(form.Statement(), "\xA7IMAGE <pic.bmp> [1/2]");
     EXPECT_EQ(PanelColor(form), Red); // the colour stays as it was
     EXPECT_TRUE(form.Button2->isEnabled());
@@ -194,15 +195,15 @@ TEST_F(ImageFormTest, ResetRestoresTheDefaultsAndShowsThemInRed) {
     LoadImage(picture);
     form.Edit1->setText(QStringLiteral("5"));
     form.CheckBox1->setChecked(true);
-    OnModalOf<QColorDialog>([](QColorDialog* dialog) {
-        dialog->setCurrentColor(QColor(0, 255, 0));
-        dialog->accept();
-    });
-    QTest::mouseClick(form.Label5, Qt::LeftButton);
+    Answering({On<QColorDialog>([](QColorDialog* dialog) {
+                  dialog->setCurrentColor(QColor(0, 255, 0));
+                  dialog->accept();
+              })},
+              [this] { QTest::mouseClick(form.Label5, Qt::LeftButton); });
     ASSERT_EQ(form.TransparentColor(), clLime);
 
     form.Button3->click();
-    EXPECT_EQ(ImageFileName, "C:\\*.bmp");
+    EXPECT_EQ(form.ImageFileName, "C:\\*.bmp");
     EXPECT_EQ(form.Label1->text(), QStringLiteral("Current Image File: C:\\*.bmp"));
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("100"));
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("100"));
@@ -215,15 +216,34 @@ TEST_F(ImageFormTest, ResetRestoresTheDefaultsAndShowsThemInRed) {
     EXPECT_FALSE(form.Button2->isEnabled());
 }
 
-TEST_F(ImageFormTest, ConfirmAndCancelCloseWithTheirResultsAndKeepTheState) {
-    ImageFileName = picture.toStdString();
+TEST_F(ImageFormTest, ComposeGivesTheStatementOnConfirmAndNothingOnCancel) {
+    form.ImageFileName = picture.toStdString();
     form.Edit2->setText(QStringLiteral("45"));
-    OnModalOf<TImageForm>([](TImageForm* dialog) { dialog->Button2->click(); });
-    EXPECT_EQ(form.exec(), QDialog::Accepted);
-    OnModalOf<TImageForm>([](TImageForm* dialog) { dialog->Button4->click(); });
-    EXPECT_EQ(form.exec(), QDialog::Rejected);
-    EXPECT_EQ(form.Statement(), "\xA7IMAGE <" + ImageFileName + "> [100/45]");
+    const std::string statement = "\xA7IMAGE <" + form.ImageFileName + "> [100/45]";
+    std::optional<std::string> composed;
+    Answering({On<TImageForm>([](TImageForm* dialog) { dialog->Button2->click(); })},
+              [&] { composed = ComposeImage(form); });
+    EXPECT_EQ(composed, statement);
+
+    // Cancel gives nothing and keeps the state for the next use.
+    Answering({On<TImageForm>([](TImageForm* dialog) { dialog->Button4->click(); })},
+              [&] { composed = ComposeImage(form); });
+    EXPECT_FALSE(composed.has_value());
+    EXPECT_EQ(form.Statement(), statement);
     EXPECT_TRUE(form.Button2->isEnabled());
+
+    // A hand-edited statement is given as it stands, without a line break.
+    Answering({On<TImageForm>([](TImageForm* dialog) {
+                  ModalDriver::Step edit = On<QInputDialog>([](QInputDialog* box) {
+                      box->setTextValue(QStringLiteral("free text"));
+                      box->accept();
+                  });
+                  Answering({edit},
+                            [dialog] { QTest::mouseDClick(dialog->Panel1, Qt::LeftButton); });
+                  dialog->Button2->click();
+              })},
+              [&] { composed = ComposeImage(form); });
+    EXPECT_EQ(composed, "free text");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The SELECT dialog, driven through its real widgets.
-#include "WaitForModal.h"
+#include "DialogSteps.h"
 #include "builders/SelectForm.h"
-#include "tagdialogs/ConfigEditorForm.h" // TRadioGroup
+#include "shell/RadioGroup.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -10,12 +10,15 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -32,10 +35,9 @@ class SelectFormTest : public ::testing::Test {
 protected:
     // Add Option, answering the description box.
     void AddOption(const QString& description) {
-        OnModalTitled(QStringLiteral("New Option"), [description](QWidget* box) {
-            AnswerInput(box, description, QStringLiteral("OK"));
-        });
-        form.Button1->click();
+        QString preset;
+        Answering({AnswerInputBox(description, true, &preset)}, [this] { form.Button1->click(); });
+        EXPECT_EQ(preset, QStringLiteral("New Option"));
     }
 
     // Chooses the controls' type, target and key and presses Update Option.
@@ -49,20 +51,6 @@ protected:
         form.Button2->click();
     }
 
-    // Clicks a button whose handler must end in the error box with `message`.
-    void ClickExpectingError(QPushButton* button, const QString& message) {
-        bool shown = false;
-        OnModalOf<QMessageBox>([&shown, message](QMessageBox* box) {
-            shown = true;
-            EXPECT_EQ(box->windowTitle(), QStringLiteral("QOR Editor"));
-            EXPECT_EQ(box->text(), message);
-            EXPECT_EQ(box->icon(), QMessageBox::Critical);
-            ClickButton(box, QStringLiteral("OK"));
-        });
-        button->click();
-        EXPECT_TRUE(shown);
-    }
-
     // What the result panel shows below the statement, "" when nothing.
     QString Faults() const {
         const QString shown = form.Memo1->toPlainText();
@@ -71,7 +59,8 @@ protected:
         return at < 0 ? QString() : shown.mid(at + heading.size());
     }
 
-    TStrayModalGuard guard;
+    // Answers nothing: a window no step expects fails the test instead of hanging it.
+    ModalDriver strays;
     TSelectForm form;
 };
 
@@ -86,14 +75,15 @@ TEST_F(SelectFormTest, FirstUseShowsThePromptAndHidesBothBoxes) {
     EXPECT_EQ(form.ComboBox1->itemText(26), QStringLiteral("Z"));
     EXPECT_TRUE(form.OptionList.IsEmpty());
 
-    OnModalOf<TSelectForm>([](TSelectForm* dialog) {
-        EXPECT_FALSE(dialog->GroupBox1->isVisible());
-        EXPECT_FALSE(dialog->RadioGroup2->isVisible());
-        dialog->Button5->click();
-    });
-    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    std::optional<std::string> composed;
+    Answering({On<TSelectForm>([](TSelectForm* dialog) {
+                  EXPECT_FALSE(dialog->GroupBox1->isVisible());
+                  EXPECT_FALSE(dialog->RadioGroup2->isVisible());
+                  dialog->Button5->click();
+              })},
+              [&] { composed = ComposeSelect(form, {}); });
     // The statement carries the prompt the field shows from the start.
-    EXPECT_EQ(form.StatementText(), Sect + "SELECT What will you do?\r\n" + Sect + "&\r\n");
+    EXPECT_EQ(composed, Sect + "SELECT What will you do?\r\n" + Sect + "&\r\n");
     EXPECT_EQ(form.Memo1->toPlainText(),
               QString::fromUtf8("\u00A7SELECT What will you do?\n\u00A7&"));
 }
@@ -114,9 +104,8 @@ TEST_F(SelectFormTest, NewOptionIsALinkToTheFirstMarkerWithoutKey) {
     EXPECT_EQ(form.ComboBox1->currentIndex(), 0);
 
     // A cancelled description box adds nothing.
-    OnModalTitled(QStringLiteral("New Option"),
-                  [](QWidget* box) { ClickButton(box, QStringLiteral("Abbrechen")); });
-    form.Button1->click();
+    Answering({AnswerInputBox(QStringLiteral("Ignored"), false)},
+              [this] { form.Button1->click(); });
     EXPECT_EQ(form.OptionList.Count(), 1);
 }
 
@@ -137,8 +126,8 @@ TEST_F(SelectFormTest, ComposesTheWorkedExampleThroughTheControls) {
     EXPECT_FALSE(form.RadioGroup2->isHidden());
     EXPECT_TRUE(form.GroupBox1->isHidden());
     // Choosing "%%OPEN..." asks for the story at once and stores it in the option.
-    OnModalOf<QFileDialog>([letter](QFileDialog* dialog) { ChooseFile(dialog, letter); });
-    form.RadioGroup2->SetItemIndex(TSwitchConfig::OpenCommand);
+    Answering({On<QFileDialog>([letter](QFileDialog* dialog) { ChooseFile(letter)(dialog); })},
+              [&] { form.RadioGroup2->SetItemIndex(TSwitchConfig::OpenCommand); });
     EXPECT_EQ(form.OptionList.Get(1)->FileName, QFileInfo(letter).absoluteFilePath().toStdString());
     EXPECT_EQ(form.OptionList.Get(1)->OptionType, TSwitchConfig::Link); // until Update Option
     UpdateSelected(TSwitchConfig::ScriptCommand, TSwitchConfig::OpenCommand, KeyOf('L'));
@@ -167,8 +156,8 @@ TEST_F(SelectFormTest, OpenWithoutAFileAndTheEmptyDescription) {
     form.SetAvailableMarkers({"Forest"});
     AddOption(QString());
     form.RadioGroup1->SetItemIndex(TSwitchConfig::ScriptCommand);
-    OnModalOf<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
-    form.RadioGroup2->SetItemIndex(TSwitchConfig::OpenCommand);
+    Answering({On<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); })},
+              [&] { form.RadioGroup2->SetItemIndex(TSwitchConfig::OpenCommand); });
     form.ComboBox1->setCurrentIndex(KeyOf('Z'));
     form.Button2->click();
     EXPECT_EQ(form.StatementText(), Sect + "SELECT What will you do?\r\n" + Sect +
@@ -254,12 +243,16 @@ TEST_F(SelectFormTest, ALinkToAMissingMarkerShowsInTheResultPanel) {
     EXPECT_EQ(form.OptionList.Count(), 3);
 
     // Confirm does nothing while the statement is incomplete.
-    OnModalOf<TSelectForm>([](TSelectForm* dialog) {
-        dialog->Button5->click();
-        EXPECT_TRUE(dialog->isVisible());
-        dialog->Button6->click();
-    });
-    EXPECT_EQ(form.exec(), QDialog::Rejected);
+    std::optional<std::string> composed;
+    Answering({On<TSelectForm>([](TSelectForm* dialog) {
+                  dialog->Button5->click();
+                  EXPECT_TRUE(dialog->isVisible());
+                  dialog->Button6->click();
+              })},
+              [&] {
+                  composed = ComposeSelect(form, {"Forest", "Cave"});
+              });
+    EXPECT_FALSE(composed.has_value());
 
     // Choosing a marker that exists and updating restores the whole statement.
     SelectIndex(form.ListBox1, 1);
@@ -287,18 +280,34 @@ TEST_F(SelectFormTest, AddingAnOptionWithoutMarkersShowsThatTheStoryHasNone) {
     EXPECT_TRUE(form.Button5->isEnabled());
 }
 
-// Reloaded markers show in the statement at once: a link names the marker now at
-// its position, as Confirm would insert it.
-TEST_F(SelectFormTest, ReloadedMarkersShowAtOnce) {
+// Each opening loads the story's markers; the statement shows them at once, a link
+// naming the marker now at its position, and Confirm gives exactly that text.
+TEST_F(SelectFormTest, ComposeLoadsTheMarkersAndGivesTheStatementShown) {
     form.SetAvailableMarkers({"Forest", "Cave"});
     AddOption(QStringLiteral("In"));
     UpdateSelected(TSwitchConfig::Link, 1, KeyOf('I'));
-    form.SetAvailableMarkers({"Forest", "Grotto"});
-    EXPECT_EQ(form.StatementText(), Sect + "SELECT What will you do?\r\n" + Sect +
-                                        "POS In ?= Grotto #I\r\n" + Sect + "&\r\n");
-    EXPECT_EQ(
-        form.Memo1->toPlainText(),
-        QString::fromUtf8("\u00A7SELECT What will you do?\n\u00A7POS In ?= Grotto #I\n\u00A7&"));
+    const std::string statement =
+        Sect + "SELECT What will you do?\r\n" + Sect + "POS In ?= Grotto #I\r\n" + Sect + "&\r\n";
+    std::optional<std::string> composed;
+    Answering({On<TSelectForm>([](TSelectForm* dialog) {
+                  EXPECT_EQ(dialog->Memo1->toPlainText(),
+                            QString::fromUtf8("\u00A7SELECT What will you do?\n"
+                                              "\u00A7POS In ?= Grotto #I\n\u00A7&"));
+                  dialog->Button5->click();
+              })},
+              [&] {
+                  composed = ComposeSelect(form, {"Forest", "Grotto"});
+              });
+    EXPECT_EQ(form.AvailableMarkers(), (std::vector<std::string>{"Forest", "Grotto"}));
+    EXPECT_EQ(composed, statement);
+
+    // Cancel gives nothing; the options stay for the next opening.
+    Answering({On<TSelectForm>([](TSelectForm* dialog) { dialog->Button6->click(); })},
+              [&] { composed = ComposeSelect(form, {"Grotto"}); });
+    EXPECT_FALSE(composed.has_value());
+    EXPECT_EQ(form.OptionList.Count(), 1);
+    EXPECT_EQ(form.StatementText(),
+              Sect + "SELECT What will you do?\r\n" + Sect + "POS In ?=  #I\r\n" + Sect + "&\r\n");
 }
 
 TEST_F(SelectFormTest, ScriptCommandsNeedTheirCommandAndFile) {
@@ -314,8 +323,8 @@ TEST_F(SelectFormTest, ScriptCommandsNeedTheirCommandAndFile) {
 
     // "%%OPEN..." is stored without a file first; the file chosen afterwards
     // completes it at once.
-    OnModalOf<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
-    form.RadioGroup2->SetItemIndex(TSwitchConfig::OpenCommand);
+    Answering({On<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); })},
+              [&] { form.RadioGroup2->SetItemIndex(TSwitchConfig::OpenCommand); });
     form.Button2->click();
     EXPECT_EQ(Faults(), QStringLiteral("Option 1: no file to open."));
     EXPECT_FALSE(form.Button5->isEnabled());
@@ -327,8 +336,8 @@ TEST_F(SelectFormTest, ScriptCommandsNeedTheirCommandAndFile) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     form.RadioGroup2->SetItemIndex(TSwitchConfig::EndCommand);
-    OnModalOf<QFileDialog>([next](QFileDialog* dialog) { ChooseFile(dialog, next); });
-    form.RadioGroup2->SetItemIndex(TSwitchConfig::OpenCommand);
+    Answering({On<QFileDialog>([next](QFileDialog* dialog) { ChooseFile(next)(dialog); })},
+              [&] { form.RadioGroup2->SetItemIndex(TSwitchConfig::OpenCommand); });
     EXPECT_EQ(form.StatementText(),
               Sect + "SELECT What will you do?\r\n" + Sect + "POS Quit ?= %%OPEN <" +
                   QFileInfo(next).absoluteFilePath().toStdString() + ">\r\n" + Sect + "&\r\n");

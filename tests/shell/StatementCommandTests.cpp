@@ -1,28 +1,21 @@
 // The three QOR menu commands on the whole program: a story is loaded, a statement
 // is inserted at the caret or at the text end, and the saved file is compared
 // byte for byte.
-#include "WaitForModal.h"
+#include "DialogSteps.h"
+#include "MainWindowFixture.h"
 #include "builders/ImageForm.h"
 #include "builders/SelectForm.h"
-#include "shell/EditorGlobals.h"
-#include "shell/Forms.h"
-#include "shell/MainForm.h"
-#include "shell/QtRichEdit.h"
 
-#include <QFile>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-namespace qor {
+namespace qor::test {
 namespace {
-
-using namespace qor::test;
 
 const std::string Header = "QOR 4,0\r\n<DATA>\r\nNew Author\r\n0,0\r\n0\r\n<FONT>\r\n"
                            "Arial/12//000000\r\nArial/20//000000\r\nArial/12//00ffff\r\n"
@@ -34,42 +27,30 @@ const std::string BodyRest = "Once upon a time\r\n$$Cave\r\n";
 const std::string End = "<END>\r\n";
 const std::string Story = Header + BodyStart + BodyRest + End;
 
-class BuilderCommandTest : public ::testing::Test {
+class StatementCommandTest : public MainWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        forms = std::make_unique<TApplicationForms>();
+        MainWindowTest::SetUp();
         UpdateMode = 3; // colour only when asked
-        ImageFileName.clear();
     }
     void TearDown() override {
-        forms.reset();
+        MainWindowTest::TearDown();
         InsertMode = 0;
         UpdateMode = 0;
         FileModified = false;
-        ImageFileName.clear();
-    }
-
-    std::string PathBytes(const QString& name) const {
-        return QFile::encodeName(dir.filePath(name)).toStdString();
     }
 
     // Loads the story and puts the caret at the start of its "Once upon a time" line.
     void OpenStory(std::uint8_t insertMode) {
-        QFile file(dir.filePath(QStringLiteral("story.qor")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(Story.data(), static_cast<qint64>(Story.size()));
-        file.close();
-        EditorRTF->LoadFromFile(PathBytes(QStringLiteral("story.qor")));
+        WriteBytes(folder_.Path(QStringLiteral("story.qor")), Story);
+        EditorRTF->LoadFromFile(folder_.PathBytes(QStringLiteral("story.qor")));
         InsertMode = insertMode;
-        MainForm->RTFEdit->SetSelStart((Header + BodyStart).size());
+        edit_->SetSelStart((Header + BodyStart).size());
     }
 
     std::string SavedStory() {
-        EditorRTF->SaveToFile(PathBytes(QStringLiteral("saved.qor")));
-        QFile file(dir.filePath(QStringLiteral("saved.qor")));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll().toStdString();
+        EditorRTF->SaveToFile(folder_.PathBytes(QStringLiteral("saved.qor")));
+        return ReadBytes(folder_.Path(QStringLiteral("saved.qor")));
     }
 
     // The story with `lines` (each ending in CR LF) at the caret or above "<END>".
@@ -79,29 +60,23 @@ protected:
     }
 
     bool IsKeywordColoured(const std::string& keyword) const {
-        const std::size_t at = MainForm->RTFEdit->Text().find(keyword);
-        return at != std::string::npos && MainForm->RTFEdit->FontAt(at) == EditorRTF->KeywordFont;
+        const std::size_t at = edit_->Text().find(keyword);
+        return at != std::string::npos && edit_->FontAt(at) == EditorRTF->KeywordFont;
     }
-
-    TStrayModalGuard guard;
-    QTemporaryDir dir;
-    std::unique_ptr<TApplicationForms> forms;
 };
 
-TEST_F(BuilderCommandTest, InsertImageAtTheCaretAndAtTheTextEnd) {
-    QFile picture(dir.filePath(QStringLiteral("door.bmp")));
-    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
-    picture.close();
-    ImageFileName = PathBytes(QStringLiteral("door.bmp"));
+TEST_F(StatementCommandTest, InsertImageAtTheCaretAndAtTheTextEnd) {
+    WriteBytes(folder_.Path(QStringLiteral("door.bmp")), "BM");
+    ImageForm->ImageFileName = folder_.PathBytes(QStringLiteral("door.bmp"));
     ImageForm->Edit1->setText(QStringLiteral("120"));
     ImageForm->Edit2->setText(QStringLiteral("45"));
-    const std::string statement = "\xA7IMAGE <" + ImageFileName + "> [120/45]";
+    const std::string statement = "\xA7IMAGE <" + ImageForm->ImageFileName + "> [120/45]";
 
     for (const std::uint8_t mode : {0, 1}) {
         SCOPED_TRACE(int(mode));
         OpenStory(mode);
-        OnModalOf<TImageForm>([](TImageForm* form) { form->Button2->click(); });
-        MainForm->InsertIMAGE1Click();
+        Answering({On<TImageForm>([](TImageForm* form) { form->Button2->click(); })},
+                  [this] { main_->InsertIMAGE1Click(); });
         EXPECT_TRUE(IsKeywordColoured("\xA7IMAGE"));
         // Without a line break of its own, the statement fills the line InsertText makes.
         EXPECT_EQ(SavedStory(), Expected(mode, statement + "\r\n"));
@@ -109,83 +84,84 @@ TEST_F(BuilderCommandTest, InsertImageAtTheCaretAndAtTheTextEnd) {
 
     // Cancel inserts nothing.
     OpenStory(0);
-    OnModalOf<TImageForm>([](TImageForm* form) { form->Button4->click(); });
-    MainForm->InsertIMAGE1Click();
+    Answering({On<TImageForm>([](TImageForm* form) { form->Button4->click(); })},
+              [this] { main_->InsertIMAGE1Click(); });
     EXPECT_EQ(SavedStory(), Story);
 }
 
-TEST_F(BuilderCommandTest, InsertSelectLoadsTheMarkersAndInsertsTheStatement) {
+TEST_F(StatementCommandTest, InsertSelectLoadsTheMarkersAndInsertsTheStatement) {
     const std::string statement = "\xA7SELECT What will you do?\r\n"
                                   "\xA7POS Go ?= Forest\r\n"
                                   "\xA7&\r\n";
-    bool added = false;
+    const auto confirm = [](TSelectForm* form) {
+        EXPECT_EQ(form->AvailableMarkers(), (std::vector<std::string>{"Forest", "Cave"}));
+        form->Button5->click();
+    };
     for (const std::uint8_t mode : {0, 1}) {
         SCOPED_TRACE(int(mode));
         OpenStory(mode);
-        OnModalOf<TSelectForm>([&added](TSelectForm* form) {
-            EXPECT_EQ(form->AvailableMarkers(), (std::vector<std::string>{"Forest", "Cave"}));
-            if (!added) { // the option stays for the second use
-                OnModalTitled(QStringLiteral("New Option"), [](QWidget* box) {
-                    AnswerInput(box, QStringLiteral("Go"), QStringLiteral("OK"));
-                });
-                form->Button1->click();
-                added = true;
-            }
-            form->Button5->click();
-        });
-        MainForm->InsertSELECT1Click();
+        if (mode == 0) {
+            // The option added here stays for the second use. Its description box
+            // opens inside a step, so a driver of its own answers it: a timer does
+            // not fire again while its own slot runs.
+            Answering({On<TSelectForm>([confirm](TSelectForm* form) {
+                          Answering({AnswerInputBox(QStringLiteral("Go"), true)},
+                                    [form] { form->Button1->click(); });
+                          confirm(form);
+                      })},
+                      [this] { main_->InsertSELECT1Click(); });
+        } else {
+            Answering({On<TSelectForm>(confirm)}, [this] { main_->InsertSELECT1Click(); });
+        }
         EXPECT_TRUE(IsKeywordColoured("\xA7SELECT"));
         // The statement ends in a line break, and InsertText adds its own: an empty
         // line follows it.
         EXPECT_EQ(SavedStory(), Expected(mode, statement + "\r\n"));
     }
+
+    // Cancel inserts nothing.
+    OpenStory(0);
+    Answering({On<TSelectForm>([](TSelectForm* form) { form->Button6->click(); })},
+              [this] { main_->InsertSELECT1Click(); });
+    EXPECT_EQ(SavedStory(), Story);
 }
 
-TEST_F(BuilderCommandTest, InsertMarkerAddsDollarsAndLeavesTheColours) {
+TEST_F(StatementCommandTest, InsertMarkerAddsDollarsAndLeavesTheColours) {
     struct Case {
         std::uint8_t mode;
-        QString answer; // empty: confirm the preset
+        std::optional<QString> answer; // nothing: confirm the preset
         std::string marker;
     };
     const Case cases[] = {{0, QStringLiteral("Hall"), "$$Hall"},
-                          {1, QString(), "$$New Marker"},
-                          {0, QStringLiteral(""), "$$"}};
+                          {1, std::nullopt, "$$New Marker"},
+                          {0, QString(), "$$"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.marker);
         OpenStory(c.mode);
-        OnModalTitled(QStringLiteral("New Marker"), [&c](QWidget* box) {
-            auto* edit = box->findChild<QLineEdit*>();
-            ASSERT_NE(edit, nullptr);
-            EXPECT_EQ(edit->text(), QStringLiteral("New Marker"));
-            if (!c.answer.isNull())
-                edit->setText(c.answer);
-            ClickButton(box, QStringLiteral("OK"));
-        });
-        MainForm->InsertMarker1Click();
+        QString preset;
+        Answering({AnswerInputBox(c.answer, true, &preset)},
+                  [this] { main_->InsertMarker1Click(); });
+        EXPECT_EQ(preset, QStringLiteral("New Marker"));
         EXPECT_TRUE(IsKeywordColoured("<BODY>")); // the other lines keep their colours
         EXPECT_TRUE(FileModified);
         EXPECT_EQ(SavedStory(), Expected(c.mode, c.marker + "\r\n"));
     }
 
     OpenStory(0);
-    OnModalTitled(QStringLiteral("New Marker"),
-                  [](QWidget* box) { ClickButton(box, QStringLiteral("Abbrechen")); });
-    MainForm->InsertMarker1Click();
+    Answering({AnswerInputBox(QStringLiteral("Hall"), false)},
+              [this] { main_->InsertMarker1Click(); });
     EXPECT_EQ(SavedStory(), Story);
 }
 
-TEST_F(BuilderCommandTest, InsertMarkerInsideALineGoesAfterThatLine) {
+TEST_F(StatementCommandTest, InsertMarkerInsideALineGoesAfterThatLine) {
     OpenStory(0);
-    MainForm->RTFEdit->SetSelStart((Header + BodyStart).size() + 5); // inside "Once upon"
-    OnModalTitled(QStringLiteral("New Marker"), [](QWidget* box) {
-        box->findChild<QLineEdit*>()->setText(QStringLiteral("Cliff"));
-        ClickButton(box, QStringLiteral("OK"));
-    });
-    MainForm->InsertMarker1Click();
+    edit_->SetSelStart((Header + BodyStart).size() + 5); // inside "Once upon"
+    Answering({AnswerInputBox(QStringLiteral("Cliff"), true)},
+              [this] { main_->InsertMarker1Click(); });
     EditorRTF->Highlight();
     EXPECT_EQ(SavedStory(), Header + BodyStart + "Once upon a time\r\n$$Cliff\r\n$$Cave\r\n" + End);
     EXPECT_EQ(EditorRTF->GetMarkers(), (std::vector<std::string>{"Forest", "Cliff", "Cave"}));
 }
 
 } // namespace
-} // namespace qor
+} // namespace qor::test
