@@ -87,8 +87,8 @@ std::string MemoryRichEdit::Line(int index) const {
     return text_.substr(begin, lineStart_[index + 1] - 2 - begin);
 }
 
-void MemoryRichEdit::Splice(std::size_t begin, std::size_t end, std::string_view text,
-                            const std::uint16_t* fonts) {
+std::size_t MemoryRichEdit::Splice(std::size_t begin, std::size_t end, std::string_view text,
+                                   const std::uint16_t* fonts) {
     // A whole new text gets room for lone LFs that become CR LF and for some
     // lines more; the pages of unused room are never touched.
     const bool whole = begin == 0 && end == text_.size();
@@ -117,6 +117,7 @@ void MemoryRichEdit::Splice(std::size_t begin, std::size_t end, std::string_view
     for (auto it = inserted + piece.Starts.size(); it != lineStart_.end(); ++it)
         *it = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*it) + delta);
     ClampSelection();
+    return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(end - begin) + delta);
 }
 
 void MemoryRichEdit::InsertLine(int index, const std::string& text) {
@@ -124,14 +125,19 @@ void MemoryRichEdit::InsertLine(int index, const std::string& text) {
         return;
     const std::size_t at = lineStart_[index];
     // An empty text still inserts one (empty) line.
-    Splice(at, at, text.empty() ? std::string_view("\r\n") : std::string_view(text), nullptr);
+    const std::size_t added =
+        Splice(at, at, text.empty() ? std::string_view("\r\n") : std::string_view(text), nullptr);
+    change_.Add(at, 0, added);
     FireChange();
 }
 
 void MemoryRichEdit::DeleteLine(int index) {
     if (index < 0 || index >= LineCount())
         return;
-    Splice(lineStart_[index], lineStart_[index + 1], {}, nullptr);
+    const std::size_t begin = lineStart_[index];
+    const std::size_t end = lineStart_[index + 1];
+    Splice(begin, end, {}, nullptr);
+    change_.Add(begin, end - begin, 0);
     FireChange();
 }
 
@@ -146,13 +152,16 @@ void MemoryRichEdit::ReplaceLines(int index, int count, const std::vector<std::s
     std::string joined;
     for (const std::string& line : lines)
         joined.append(line).append("\r\n");
-    Splice(lineStart_[index], lineStart_[index + count], joined, nullptr);
+    const std::size_t begin = lineStart_[index];
+    const std::size_t end = lineStart_[index + count];
+    change_.Add(begin, end - begin, Splice(begin, end, joined, nullptr));
     for (std::size_t k = 0; k < static_cast<std::size_t>(count) + lines.size(); ++k)
         FireChange();
 }
 
 void MemoryRichEdit::ClearLines() {
     const bool hadText = !text_.empty();
+    change_.Add(0, text_.size(), 0);
     text_.clear();
     fontOf_.clear();
     runsPending_ = false;
@@ -168,6 +177,7 @@ const std::string& MemoryRichEdit::Text() const {
 
 void MemoryRichEdit::SetText(const std::string& text) {
     Splice(0, text_.size(), text, nullptr);
+    change_ = {};
 }
 
 void MemoryRichEdit::ClampSelection() {
@@ -200,6 +210,25 @@ void MemoryRichEdit::SetSelFont(const TFont& font) {
     SettleFonts();
     const std::uint16_t index = Intern(font);
     std::fill_n(fontOf_.begin() + selStart_, selLength_, index);
+    change_ = {};
+}
+
+void MemoryRichEdit::ApplyFontRunsInRange(const std::vector<TFont>& fonts, std::size_t begin,
+                                          std::size_t end, const std::vector<TFontRun>& runs) {
+    end = std::min(end, text_.size());
+    if (begin >= end)
+        return;
+    SettleFonts();
+    std::vector<std::uint16_t> indexOf(fonts.size(), 0);
+    for (std::size_t k = 0; k < fonts.size(); ++k)
+        indexOf[k] = Intern(fonts[k]);
+    for (const TFontRun& run : runs) {
+        const std::size_t from = std::max(run.Start, begin);
+        const std::size_t to = std::min(run.Start + run.Length, end);
+        if (from < to)
+            std::fill(fontOf_.begin() + from, fontOf_.begin() + to,
+                      run.FontIndex < indexOf.size() ? indexOf[run.FontIndex] : std::uint16_t{0});
+    }
 }
 
 void MemoryRichEdit::ApplyFontRuns(const std::vector<TFont>& fonts,
@@ -277,8 +306,25 @@ void MemoryRichEdit::UserReplace(std::size_t start, std::size_t length, const st
     rawFonts.insert(rawFonts.end(), text.size(), typedFont);
     rawFonts.insert(rawFonts.end(), fontOf_.begin() + start + length, fontOf_.end());
 
-    // Line breaks may have appeared or vanished anywhere in the edit: split anew.
+    // Line breaks may have appeared or vanished anywhere in the edit: split anew,
+    // then find what really differs. A lone CR or LF at either end of the edit
+    // becomes CR LF in the font of its neighbour, so the byte on each side counts
+    // as changed too.
+    const std::string before = text_;
     Splice(0, text_.size(), raw, rawFonts.data());
+    const std::size_t common = std::min(before.size(), text_.size());
+    const std::size_t prefixLimit = std::min(common, start > 0 ? start - 1 : 0);
+    std::size_t prefix = 0;
+    while (prefix < prefixLimit && before[prefix] == text_[prefix])
+        ++prefix;
+    const std::size_t after = start + length + 1; // the old bytes past the edit
+    const std::size_t suffixLimit =
+        std::min(common - prefix, before.size() > after ? before.size() - after : 0);
+    std::size_t suffix = 0;
+    while (suffix < suffixLimit &&
+           before[before.size() - 1 - suffix] == text_[text_.size() - 1 - suffix])
+        ++suffix;
+    change_.Add(prefix, before.size() - prefix - suffix, text_.size() - prefix - suffix);
     selStart_ = std::min(start + text.size(), text_.size());
     selLength_ = 0;
     FireChange();

@@ -33,8 +33,15 @@ public:
 
     void SetSelFont(const TFont& font) override;
     void ApplyFontRuns(const std::vector<TFont>& fonts, const std::vector<TFontRun>& runs) override;
+    void ApplyFontRunsInRange(const std::vector<TFont>& fonts, std::size_t begin, std::size_t end,
+                              const std::vector<TFontRun>& runs) override;
+    TTextChange TextChange() const override { return change_; }
+    void ResetTextChange() override { change_ = TTextChange::None(); }
     const TFont& BaseFont() const override { return baseFont_; }
-    void SetBaseFont(const TFont& font) override { baseFont_ = font; }
+    void SetBaseFont(const TFont& font) override {
+        baseFont_ = font;
+        change_ = {};
+    }
     TColor BackgroundColor() const override { return background_; }
     void SetBackgroundColor(TColor color) override { background_ = color; }
     bool PlainText() const override { return plainText_; }
@@ -55,9 +62,10 @@ private:
     // The font index stored for `font`: 0 for the base font, else its entry in fonts_.
     std::uint16_t Intern(const TFont& font);
     // Replaces text_ [begin, end) by `text` split into lines; `fonts` holds one font
-    // index per byte of `text` (null: all base). Keeps lineStart_ in step.
-    void Splice(std::size_t begin, std::size_t end, std::string_view text,
-                const std::uint16_t* fonts);
+    // index per byte of `text` (null: all base). Keeps lineStart_ in step and returns
+    // the number of bytes the text took.
+    std::size_t Splice(std::size_t begin, std::size_t end, std::string_view text,
+                       const std::uint16_t* fonts);
     void ClampSelection();
     // Writes runs handed over by ApplyFontRuns into fontOf_. A colouring replaces
     // every font, so it is only recorded and spread out when something needs it.
@@ -74,6 +82,7 @@ private:
     bool plainText_ = false;
     std::size_t selStart_ = 0;
     std::size_t selLength_ = 0;
+    TTextChange change_; // since the last ResetTextChange
 };
 
 } // namespace qor

@@ -64,15 +64,7 @@ TQOREditorRTF::TQOREditorRTF(TRichEditControl& richEdit) : TKeywordRTFExt(richEd
     RichEdit.SetPlainText(true);
 }
 
-void TQOREditorRTF::Highlight() {
-    const std::size_t selStart = RichEdit.SelStart();
-    const std::size_t selLength = RichEdit.SelLength();
-
-    int lastUserFont = -1;
-    const std::vector<TFontRun>& runs =
-        runBuilder_.Compute(RichEdit.Text(), Keywords, UserFonts.Count(), &lastUserFont);
-
-    // The table follows TStoryFontIndex.
+std::vector<TFont> TQOREditorRTF::StoryFonts() const {
     std::vector<TFont> fonts;
     fonts.reserve(FirstUserFontIndex + UserFonts.Count());
     fonts.push_back(RichEdit.BaseFont());
@@ -83,7 +75,19 @@ void TQOREditorRTF::Highlight() {
     fonts.push_back(RemarkSpan.Font);
     for (int i = 0; i < UserFonts.Count(); ++i)
         fonts.push_back(*UserFonts.Get(i));
+    return fonts;
+}
+
+void TQOREditorRTF::Highlight() {
+    const std::size_t selStart = RichEdit.SelStart();
+    const std::size_t selLength = RichEdit.SelLength();
+
+    int lastUserFont = -1;
+    const std::vector<TFont> fonts = StoryFonts();
+    const std::vector<TFontRun>& runs = runBuilder_.Compute(
+        RichEdit.Text(), Keywords, UserFonts.Count(), &lastUserFont, &incremental_.Scan());
     RichEdit.ApplyFontRuns(fonts, runs);
+    incremental_.Accept(fonts, Keywords);
 
     // The user-font pass leaves its scratch font holding the last user font it took up.
     if (lastUserFont >= 0)
@@ -91,25 +95,36 @@ void TQOREditorRTF::Highlight() {
 
     RichEdit.SetSelStart(selStart);
     RichEdit.SetSelLength(selLength);
-    CollectMarkers();
+    incremental_.CollectMarkers(RichEdit.Text(), Markers);
+    RichEdit.ResetTextChange();
+}
+
+void TQOREditorRTF::HighlightEdits() {
+    const TTextChange change = RichEdit.TextChange();
+    const std::vector<TFont> fonts = StoryFonts();
+    TIncrementalHighlighter::TRecolour recolour;
+    if (!change.Known || !incremental_.Matches(fonts, Keywords) ||
+        !incremental_.Recolour(RichEdit.Text(), change, Keywords, UserFonts.Count(), recolour)) {
+        Highlight();
+        return;
+    }
+    const std::size_t selStart = RichEdit.SelStart();
+    const std::size_t selLength = RichEdit.SelLength();
+    if (recolour.Begin < recolour.End)
+        RichEdit.ApplyFontRunsInRange(fonts, recolour.Begin, recolour.End, recolour.Runs);
+    if (recolour.LastUserFont >= 0)
+        UserFontSpan.Font = *UserFonts.Get(recolour.LastUserFont);
+    RichEdit.SetSelStart(selStart);
+    RichEdit.SetSelLength(selLength);
+    incremental_.UpdateMarkers(RichEdit.Text(), change, Markers);
+    RichEdit.ResetTextChange();
 }
 
 void TQOREditorRTF::CollectMarkers() {
-    Markers.clear();
-    // Every line of Text() ends in CR LF and holds no other CR or LF, so the lines
-    // holding "$$" can be found in the one string without copying every line.
-    const std::string_view text = RichEdit.Text();
-    std::size_t from = 0;
-    for (std::size_t at = text.find("$$", from); at != std::string_view::npos;
-         at = text.find("$$", from)) {
-        const std::size_t lineBreak = text.rfind('\n', at);
-        const std::size_t lineStart = lineBreak == std::string_view::npos ? 0 : lineBreak + 1;
-        std::size_t lineEnd = text.find('\r', at);
-        if (lineEnd == std::string_view::npos)
-            lineEnd = text.size();
-        Markers.emplace_back(text.substr(lineStart + 2, lineEnd - lineStart - 2));
-        from = lineEnd + 1;
-    }
+    // Called on its own, the text may have changed since the last colouring, whose
+    // account of the marker lines then no longer holds.
+    incremental_.CollectMarkers(RichEdit.Text(), Markers);
+    incremental_.ForgetMarkers();
 }
 
 const std::vector<std::string>& TQOREditorRTF::GetMarkers() {

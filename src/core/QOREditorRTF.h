@@ -3,6 +3,7 @@
 // the fonts the highlighter colours it with, and the list of section markers. The
 // control's text is the story itself; the document keeps no second copy of it.
 #include "ArrayList.h"
+#include "IncrementalHighlighter.h"
 #include "RTFExt.h"
 #include "StoryHighlighter.h"
 
@@ -22,6 +23,10 @@ public:
     // markers, keywords, remarks (later ones win), keeps the selection and
     // rebuilds Markers.
     void Highlight() override;
+    // The same result after the user's edits: recolours only what the edits since
+    // the last colouring can reach, when the control accounts for them and no font
+    // or keyword changed; else Highlight.
+    void HighlightEdits();
 
     // Reads the header lines into the fields (EQORFileError, EConvertError or
     // EAccessViolation on bad input; fields read before a failure keep their values).
@@ -79,7 +84,11 @@ public:
     std::vector<std::string> Markers;
 
 private:
-    TStoryRunBuilder runBuilder_; // Highlight's working memory, kept between calls
+    // The fonts of the runs, in TStoryFontIndex order.
+    std::vector<TFont> StoryFonts() const;
+
+    TStoryRunBuilder runBuilder_;         // Highlight's working memory, kept between calls
+    TIncrementalHighlighter incremental_; // what HighlightEdits restarts from
 };
 
 constexpr std::size_t MaxAuthorLength = 30;

@@ -18,7 +18,12 @@
 //   CR LF.
 // - Selection start and length are cut at the end of the text.
 // - Fonts: SetSelFont applies a font to the selection; ApplyFontRuns recolours
-//   the whole text in one batch. The base font is what uncoloured text shows in.
+//   the whole text in one batch, ApplyFontRunsInRange a stretch of it. The base
+//   font is what uncoloured text shows in.
+// - Text changes: a control may keep account of how Text() changed since the last
+//   ResetTextChange, so that a colourer can recolour only what an edit reaches.
+//   Whatever it cannot account for (a whole-text replacement, fonts set by
+//   SetSelFont or SetBaseFont) makes the change unknown until the next reset.
 // - OnChange fires after every change of the characters by the user and after
 //   every line inserted or deleted through the line list (ClearLines included when
 //   there was text). It never fires inside SetText, nor for fonts, selection,
@@ -26,6 +31,7 @@
 // - OnKeyUp fires on every key release with the virtual-key code (13 for Enter).
 #include "Font.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,6 +39,36 @@
 #include <vector>
 
 namespace qor {
+
+// How Text() changed since a point in time: [Offset, Offset + Removed) of the text
+// then became [Offset, Offset + Added) of the text now, the rest being the same.
+// Several edits are described by the one stretch that holds them all.
+struct TTextChange {
+    bool Known = false; // false: anything may have changed, fonts included
+    std::size_t Offset = 0;
+    std::size_t Removed = 0;
+    std::size_t Added = 0;
+
+    bool IsEmpty() const { return Known && Removed == 0 && Added == 0; }
+
+    // Takes a further edit of the text as it is after this change.
+    void Add(std::size_t offset, std::size_t removed, std::size_t added) {
+        if (!Known)
+            return;
+        if (IsEmpty()) {
+            Offset = offset;
+            Removed = removed;
+            Added = added;
+            return;
+        }
+        const std::size_t low = std::min(Offset, offset);
+        const std::size_t high = std::max(Offset + Added, offset + removed);
+        Removed = high - Added + Removed - low; // in the older text
+        Added = high + added - removed - low;
+        Offset = low;
+    }
+    static TTextChange None() { return {true, 0, 0, 0}; }
+};
 
 // One stretch of text in one font: [Start, Start + Length) in Text() offsets, the
 // font being an index into the table handed over with the runs.
@@ -89,6 +125,29 @@ public:
     // run keeps the base font. Indexes refer to `fonts`.
     virtual void ApplyFontRuns(const std::vector<TFont>& fonts,
                                const std::vector<TFontRun>& runs) = 0;
+    // Recolours [begin, end) alone; the runs cover it in order without gaps, and
+    // every offset outside it keeps its font. The selection stays as it is.
+    virtual void ApplyFontRunsInRange(const std::vector<TFont>& fonts, std::size_t begin,
+                                      std::size_t end, const std::vector<TFontRun>& runs) {
+        const std::size_t selStart = SelStart();
+        const std::size_t selLength = SelLength();
+        for (const TFontRun& run : runs) {
+            const std::size_t from = std::max(run.Start, begin);
+            const std::size_t to = std::min(run.Start + run.Length, end);
+            if (from >= to || run.FontIndex >= fonts.size())
+                continue;
+            SetSelStart(from);
+            SetSelLength(to - from);
+            SetSelFont(fonts[run.FontIndex]);
+        }
+        SetSelStart(selStart);
+        SetSelLength(selLength);
+    }
+
+    // How the text changed since the last ResetTextChange. A control that keeps no
+    // account says "unknown".
+    virtual TTextChange TextChange() const { return {}; }
+    virtual void ResetTextChange() {}
     virtual const TFont& BaseFont() const = 0;
     virtual void SetBaseFont(const TFont& font) = 0;
     virtual TColor BackgroundColor() const = 0;

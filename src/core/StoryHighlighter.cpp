@@ -1,5 +1,7 @@
 #include "StoryHighlighter.h"
 
+#include "StoryScan.h"
+
 #include "StringTokenizer.h"
 
 #include <algorithm>
@@ -170,8 +172,8 @@ public:
         : s_(scratch), text_(text), size_(text.size()), body_(text.find("<BODY>")),
           words_((size_ + BlockSize - 1) / BlockSize) {
         s_.userSpans_.clear();
-        s_.startTags_.clear();
-        s_.endTags_.clear();
+        s_.tags_.Starts.clear();
+        s_.tags_.Ends.clear();
         s_.coverage_.assign(PassCount * words_, 0);
         coverage_ = s_.coverage_.data();
         s_.keywordTable_.Build(keywords);
@@ -180,11 +182,18 @@ public:
     }
 
     // All passes; returns the user font the user-font pass took up last, or -1.
-    int Paint(std::size_t userFontCount) {
+    // With `scan`, also what the next edit needs to colour from the middle.
+    int Paint(std::size_t userFontCount, TStoryScan* scan) {
         TDelimitedScan speech{SpeechPass, '"', 0, '"', false};
         TDelimitedScan comment{CommentPass, '(', 0, ')', false};
         TDelimitedScan marker{MarkerPass, '$', '$', '\r', true};
         TDelimitedScan remark{RemarkPass, '/', '/', '\r', true};
+        if (scan) {
+            scan->Size = size_;
+            scan->Body = body_;
+            scan->Checkpoints.clear();
+            scan->Checkpoints.push_back({0, {}, {}});
+        }
         for (chunkBegin_ = 0; chunkBegin_ < size_; chunkBegin_ += ChunkSize) {
             chunkEnd_ = std::min(size_, chunkBegin_ + ChunkSize);
             chunkWords_ = (chunkEnd_ - chunkBegin_ + BlockSize - 1) / BlockSize;
@@ -193,11 +202,14 @@ public:
                 Scan(*scan);
             KeywordsInChunk();
             CollectUserFontTags();
+            if (scan && chunkEnd_ < size_)
+                scan->Checkpoints.push_back(
+                    {chunkEnd_, StateAt(speech, chunkEnd_), StateAt(comment, chunkEnd_)});
         }
         for (TDelimitedScan* scan : {&speech, &comment, &marker, &remark})
             if (scan->Inside)
                 Colour(*scan, size_);
-        return UserFontPass(userFontCount);
+        return UserFontPass(userFontCount, scan);
     }
 
     // The runs, from the passes' coverage: at every offset the latest pass that
@@ -333,74 +345,40 @@ private:
     }
 
     void CollectUserFontTags() {
-        ForEachPairInChunk(SectionSign, '$', [&](std::size_t at) { s_.startTags_.push_back(at); });
-        ForEachPairInChunk(SectionSign, '%', [&](std::size_t at) { s_.endTags_.push_back(at); });
+        ForEachPairInChunk(SectionSign, '$',
+                           [&](std::size_t at) { s_.tags_.Starts.push_back(at); });
+        ForEachPairInChunk(SectionSign, '%', [&](std::size_t at) { s_.tags_.Ends.push_back(at); });
     }
 
-    // "§$" digits text "§%": the digits pick the user font, counted from 1.
-    int UserFontPass(std::size_t userFontCount) {
-        const std::vector<std::size_t>& starts = s_.startTags_;
-        const std::vector<std::size_t>& ends = s_.endTags_;
+    // The delimited scan's state between chunks, as a later colouring restarts it.
+    TDelimitedState StateAt(const TDelimitedScan& scan, std::size_t at) const {
+        if (scan.Inside)
+            return {true, BodyGate(scan.Start), false};
+        return {false, false, scan.Next > at};
+    }
+
+    int UserFontPass(std::size_t userFontCount, TStoryScan* scan) {
         int lastFont = -1;
-        std::size_t next = 0;      // cursor of the search for the next span
-        std::size_t nextStart = 0; // cursor of the search for "§$" after the digits
-        std::size_t nextEnd = 0;   // cursor of the search for "§%" after the digits
-        std::size_t c = 0;
-        for (;;) {
-            while (next < starts.size() && starts[next] < c)
-                ++next;
-            if (next == starts.size())
-                return lastFont;
-            const std::size_t s = starts[next];
-
-            std::size_t digits = 0;
-            std::uint64_t value = 0;
-            bool tooBig = false;
-            for (std::size_t k = s + 2; k < size_ && IsDigit(text_[k]); ++k, ++digits) {
-                if (!tooBig) {
-                    value = value * 10 + static_cast<std::uint64_t>(text_[k] - '0');
-                    tooBig = value > 2147483647u;
-                }
+        if (scan)
+            scan->Steps.clear();
+        for (std::size_t c = 0;;) {
+            const TUserFontStep step = UserFontStep(text_, s_.tags_, c, userFontCount, body_);
+            if (scan)
+                scan->Steps.push_back(step);
+            if (step.Last)
+                break;
+            if (step.Font >= 0)
+                lastFont = step.Font;
+            if (step.CoverBegin < step.CoverEnd) {
+                Cover(UserPass, step.CoverBegin, step.CoverEnd);
+                s_.userSpans_.push_back({step.CoverBegin, step.CoverEnd - step.CoverBegin,
+                                         static_cast<std::uint16_t>(FirstUserFont + step.Font)});
             }
-            const std::uint64_t index = (tooBig || value == 0) ? 0 : value - 1;
-            if (index >= userFontCount) {
-                c = s + 2;
-                continue;
-            }
-            lastFont = static_cast<int>(index);
-
-            // a: the last digit, or the "$". Positions p and q count from 1 after a.
-            const std::size_t a = s + 1 + digits;
-            while (nextStart < starts.size() && starts[nextStart] <= a)
-                ++nextStart;
-            while (nextEnd < ends.size() && ends[nextEnd] <= a)
-                ++nextEnd;
-            const std::ptrdiff_t p =
-                nextStart < starts.size() ? static_cast<std::ptrdiff_t>(starts[nextStart] - a) : 0;
-            const std::ptrdiff_t q =
-                nextEnd < ends.size() ? static_cast<std::ptrdiff_t>(ends[nextEnd] - a) : 0;
-            const auto d = static_cast<std::ptrdiff_t>(digits);
-
-            std::ptrdiff_t length = (p > 0 && p < q) ? p - 2 - d : q;
-            if (length == 0)
-                length = static_cast<std::ptrdiff_t>(size_ - a - 1);
-            length += 3;
-            if (length <= 0) {
-                // Several digits and a "§$" right behind them: nothing to colour;
-                // carry on after the digits.
-                c = a + 1;
-                continue;
-            }
-            if (BodyGate(s)) {
-                const std::size_t end = std::min(size_, a + static_cast<std::size_t>(length));
-                if (a < end) {
-                    Cover(UserPass, a, end);
-                    s_.userSpans_.push_back(
-                        {a, end - a, static_cast<std::uint16_t>(FirstUserFont + index)});
-                }
-            }
-            c = a + static_cast<std::size_t>(length);
+            c = step.Next;
         }
+        if (scan)
+            scan->Tags = s_.tags_;
+        return lastFont;
     }
 
     // The bytes the passes search for, each with its bitmap slot.
@@ -545,10 +523,10 @@ private:
 
 const std::vector<TFontRun>& TStoryRunBuilder::Compute(std::string_view text,
                                                        const std::vector<std::string>& keywords,
-                                                       std::size_t userFontCount,
-                                                       int* lastUserFont) {
+                                                       std::size_t userFontCount, int* lastUserFont,
+                                                       TStoryScan* scan) {
     TPainter painter(*this, text, keywords);
-    const int lastFont = painter.Paint(userFontCount);
+    const int lastFont = painter.Paint(userFontCount, scan);
     painter.EncodeRuns();
     if (lastUserFont)
         *lastUserFont = lastFont;

@@ -3,6 +3,7 @@
 // the benchmarks and any headless use share one implementation.
 #include "KeywordTable.h"
 #include "RichEditControl.h"
+#include "StoryScan.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,10 +35,12 @@ class TStoryRunBuilder {
 public:
     explicit TStoryRunBuilder(TScanWidth width = TScanWidth::Best) : width_(width) {}
 
-    // As ComputeStoryRuns; the result stays valid until the next call.
+    // As ComputeStoryRuns; the result stays valid until the next call. With `scan`,
+    // also the pass states an incremental recolour starts from.
     const std::vector<TFontRun>& Compute(std::string_view text,
                                          const std::vector<std::string>& keywords,
-                                         std::size_t userFontCount, int* lastUserFont = nullptr);
+                                         std::size_t userFontCount, int* lastUserFont = nullptr,
+                                         TStoryScan* scan = nullptr);
 
 private:
     class TPainter;
@@ -47,8 +50,7 @@ private:
 
     std::vector<std::uint64_t> bitmaps_;  // where each searched byte occurs, a bit per offset
     std::vector<std::uint64_t> coverage_; // what each pass colours, a bit per offset
-    std::vector<std::size_t> startTags_;  // offsets of "§$"
-    std::vector<std::size_t> endTags_;    // offsets of "§%"
+    TUserFontTags tags_;                  // offsets of "§$" and "§%"
     std::vector<TFontRun> userSpans_;     // the user-font pass's ranges with their fonts
     TKeywordTable keywordTable_;
     std::vector<TFontRun> runs_;

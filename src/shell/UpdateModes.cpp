@@ -15,12 +15,12 @@ void TMainForm::RTFEditKeyUp(std::uint16_t& key) {
         return;
     if (PlainTextMode)
         return;
-    EditorRTF->Highlight();
+    EditorRTF->HighlightEdits();
 }
 
 void TMainForm::RTFEditChange() {
     if (UpdateMode == 1 && !PlainTextMode)
-        EditorRTF->Highlight();
+        EditorRTF->HighlightEdits();
     FileModified = true;
 }
 
