@@ -144,14 +144,96 @@ bool TFontShadow::Fill(std::size_t begin, std::size_t end, std::uint16_t index) 
     return true;
 }
 
-std::vector<TOffsetRange> TFontShadow::ApplyRuns(const std::vector<TFont>& fonts,
-                                                 const std::vector<TFontRun>& runs,
-                                                 const TFont& base) {
+std::vector<std::uint16_t> TFontShadow::InternAll(const std::vector<TFont>& fonts,
+                                                  const TFont& base) {
     if (fonts_.size() + fonts.size() > MaxFonts)
         Compact();
     std::vector<std::uint16_t> indexOf(fonts.size(), 0);
     for (std::size_t k = 0; k < fonts.size(); ++k)
         indexOf[k] = Intern(fonts[k], base);
+    return indexOf;
+}
+
+std::vector<TOffsetRange> TFontShadow::ApplyRunsInRange(const std::vector<TFont>& fonts,
+                                                        std::size_t begin, std::size_t end,
+                                                        const std::vector<TFontRun>& runs,
+                                                        const TFont& base) {
+    end = std::min(end, size_);
+    if (begin >= end)
+        return {};
+    const std::vector<std::uint16_t> indexOf = InternAll(fonts, base);
+
+    // The new runs of the stretch, from its start, neighbours in different fonts.
+    std::vector<TRun> fresh;
+    const auto add = [&](std::size_t start, std::uint16_t index) {
+        if (fresh.empty() || fresh.back().Font != index)
+            fresh.push_back(TRun{start, index});
+    };
+    std::size_t covered = begin;
+    for (const TFontRun& run : runs) {
+        const std::size_t from = std::max(run.Start, covered);
+        const std::size_t to = std::min(run.Start + run.Length, end);
+        if (from >= to)
+            continue;
+        if (covered < from)
+            add(covered, 0);
+        add(from, run.FontIndex < indexOf.size() ? indexOf[run.FontIndex] : 0);
+        covered = to;
+    }
+    if (covered < end)
+        add(covered, 0);
+
+    // What differs from the fonts the stretch has now.
+    const std::size_t first = RunAt(begin);
+    const std::size_t last = RunAt(end - 1);
+    std::vector<TOffsetRange> changed;
+    for (std::size_t r = first, f = 0, at = begin; at < end;) {
+        const std::size_t oldEnd = std::min(end, r + 1 < runs_.size() ? runs_[r + 1].Start : size_);
+        const std::size_t newEnd = f + 1 < fresh.size() ? fresh[f + 1].Start : end;
+        const std::size_t stop = std::min(oldEnd, newEnd);
+        if (runs_[r].Font != fresh[f].Font)
+            AddRange(changed, at, stop);
+        at = stop;
+        r += oldEnd == stop;
+        f += newEnd == stop;
+    }
+    if (changed.empty())
+        return changed;
+
+    // The runs from the one before the stretch to the one after it are written anew,
+    // so that neighbours in one font merge.
+    std::vector<TRun> pieces;
+    std::size_t low = first;
+    if (first > 0)
+        pieces.push_back(runs_[--low]);
+    if (runs_[first].Start < begin)
+        pieces.push_back(runs_[first]);
+    pieces.insert(pieces.end(), fresh.begin(), fresh.end());
+    std::size_t high = last + 1;
+    const std::size_t lastEnd = high < runs_.size() ? runs_[high].Start : size_;
+    if (lastEnd > end)
+        pieces.push_back(TRun{end, runs_[last].Font});
+    if (high < runs_.size())
+        pieces.push_back(runs_[high++]);
+    std::vector<TRun> merged;
+    for (const TRun& run : pieces)
+        if (merged.empty() || merged.back().Font != run.Font)
+            merged.push_back(run);
+    const auto at = runs_.begin() + static_cast<std::ptrdiff_t>(low);
+    if (high - low == merged.size()) {
+        std::copy(merged.begin(), merged.end(), at);
+    } else {
+        runs_.erase(at, runs_.begin() + static_cast<std::ptrdiff_t>(high));
+        runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(low), merged.begin(),
+                     merged.end());
+    }
+    return changed;
+}
+
+std::vector<TOffsetRange> TFontShadow::ApplyRuns(const std::vector<TFont>& fonts,
+                                                 const std::vector<TFontRun>& runs,
+                                                 const TFont& base) {
+    const std::vector<std::uint16_t> indexOf = InternAll(fonts, base);
 
     // The new runs in the same form as the kept ones, built in the buffer of the
     // runs before last, so that no colouring pays for fresh memory.

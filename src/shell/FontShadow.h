@@ -46,6 +46,10 @@ public:
     // changed, in order and merged.
     std::vector<TOffsetRange> ApplyRuns(const std::vector<TFont>& fonts,
                                         const std::vector<TFontRun>& runs, const TFont& base);
+    // The same for [begin, end) alone; offsets outside it keep their fonts.
+    std::vector<TOffsetRange> ApplyRunsInRange(const std::vector<TFont>& fonts, std::size_t begin,
+                                               std::size_t end, const std::vector<TFontRun>& runs,
+                                               const TFont& base);
 
     // Calls visit(begin, end, index) for each stretch of one font within [begin, end).
     template <typename Visit>
@@ -69,6 +73,8 @@ private:
     std::size_t RunAt(std::size_t offset) const;
     // Replaces [begin, end) by `length` offsets in font `index`, moving what follows.
     void Replace(std::size_t begin, std::size_t end, std::size_t length, std::uint16_t index);
+    // The table indexes of `fonts`, interned.
+    std::vector<std::uint16_t> InternAll(const std::vector<TFont>& fonts, const TFont& base);
     // Drops table entries no run uses, renumbering the runs.
     void Compact();
     // The stretches whose font differs between two run lists over the same text.

@@ -188,6 +188,7 @@ void TQtRichEdit::SetText(const std::string& text) {
     mirror_.Reset(std::move(raw));
     shadow_.Reset(mirror_.Text().size());
     userChangePending_ = false;
+    change_ = {};
 }
 
 std::string TQtRichEdit::DocumentBytes(int from, int to) const {
@@ -269,10 +270,14 @@ void TQtRichEdit::OnContentsChange(int from, int removed, int added) {
         mirror_.Replace(spliceAt, spliceRemoved,
                         std::string_view(bytes).substr(prefix, spliceAdded));
         shadow_.Splice(spliceAt, spliceRemoved, spliceAdded);
-        if (mirror_.HasTail() && !hadTail)
+        change_.Add(spliceAt, spliceRemoved, spliceAdded);
+        if (mirror_.HasTail() && !hadTail) {
+            change_.Add(shadow_.Size(), 0, 2);
             shadow_.Splice(shadow_.Size(), 0, 2);
-        else if (!mirror_.HasTail() && hadTail)
+        } else if (!mirror_.HasTail() && hadTail) {
+            change_.Add(shadow_.Size() - 2, 2, 0);
             shadow_.Splice(shadow_.Size() - 2, 2, 0);
+        }
     }
 
     // Every block of the range gets its formats anew: Qt may have split or merged
@@ -285,6 +290,7 @@ void TQtRichEdit::OnContentsChange(int from, int removed, int added) {
 void TQtRichEdit::Resync() {
     mirror_.Reset(DocumentBytes(0, document()->characterCount() - 1));
     shadow_.Reset(mirror_.Text().size());
+    change_ = {};
     RefreshBlocks(document()->firstBlock(), document()->lastBlock());
     if (!lineListEdit_)
         userChangePending_ = true;
@@ -359,8 +365,10 @@ void TQtRichEdit::SetSelFont(const TFont& font) {
     const std::size_t end = begin + SelLength();
     if (begin == end)
         return;
-    if (shadow_.Fill(begin, end, shadow_.Intern(font, baseFont_)))
+    if (shadow_.Fill(begin, end, shadow_.Intern(font, baseFont_))) {
         RefreshOffsets({{begin, end}});
+        change_ = {}; // fonts set from outside the colouring
+    }
 }
 
 void TQtRichEdit::ApplyFontRuns(const std::vector<TFont>& fonts,
@@ -370,8 +378,17 @@ void TQtRichEdit::ApplyFontRuns(const std::vector<TFont>& fonts,
         RefreshOffsets(changed);
 }
 
+void TQtRichEdit::ApplyFontRunsInRange(const std::vector<TFont>& fonts, std::size_t begin,
+                                       std::size_t end, const std::vector<TFontRun>& runs) {
+    const std::vector<TOffsetRange> changed =
+        shadow_.ApplyRunsInRange(fonts, begin, end, runs, baseFont_);
+    if (!changed.empty())
+        RefreshOffsets(changed);
+}
+
 void TQtRichEdit::SetBaseFont(const TFont& font) {
     baseFont_ = font;
+    change_ = {};
     setFont(ToQFont(font));
     QPalette colours = palette();
     colours.setColor(QPalette::Text, ToQColor(font.Color));

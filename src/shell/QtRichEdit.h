@@ -51,6 +51,10 @@ public:
 
     void SetSelFont(const TFont& font) override;
     void ApplyFontRuns(const std::vector<TFont>& fonts, const std::vector<TFontRun>& runs) override;
+    void ApplyFontRunsInRange(const std::vector<TFont>& fonts, std::size_t begin, std::size_t end,
+                              const std::vector<TFontRun>& runs) override;
+    TTextChange TextChange() const override { return change_; }
+    void ResetTextChange() override { change_ = TTextChange::None(); }
     const TFont& BaseFont() const override { return baseFont_; }
     void SetBaseFont(const TFont& font) override;
     TColor BackgroundColor() const override { return background_; }
@@ -121,6 +125,7 @@ private:
     bool replacingAll_ = false;
     bool formatting_ = false;
     bool userChangePending_ = false;
+    TTextChange change_; // of Text() since the last ResetTextChange
 
     // Line edits inside a group join the undo step its first edit opened.
     int editGroupDepth_ = 0;
