@@ -198,6 +198,9 @@ bool MeasureControl(const char* name, const char* tag, const TFiles& files,
         std::printf("  %-22s %10.1f %10.1f %9.2f %9.2f %9.2f %9.1f %8.2f\n", phase, t.Wall, t.Cpu,
                     mb, t.Wall / mb, t.Cpu / mb, double(peak) / BytesPerMB,
                     double(peak) / double(inputSize));
+        std::string name = std::string("big_") + tag + "_" + phase + "_ms";
+        std::replace(name.begin(), name.end(), ' ', '_');
+        std::printf("BENCH %s %.4g\n", name.c_str(), t.Wall);
     };
     const auto fileSize = [](const std::string& path) { return std::filesystem::file_size(path); };
 

@@ -1,5 +1,6 @@
-// Highlight on a headless control against the physical floor: one memchr pass over
-// the same text for a byte that does not occur in it. The goal is at most 15 passes.
+// Highlight on a headless control, with one memchr pass over the same text for a
+// byte that does not occur in it as a reference line. Each figure is also printed
+// as one line "BENCH <name> <value>".
 #include "BenchTiming.h"
 #include "Benchmarks.h"
 #include "StoryGenerator.h"
@@ -15,6 +16,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qor {
@@ -93,13 +95,18 @@ void MeasureStory(std::size_t lineCount) {
     row("  runs computed", ms[2]);
     row("  runs applied", ms[3]);
     row("  markers collected", ms[4]);
+    const std::string tag = std::to_string(lineCount / 1000) + "k";
+    std::printf("BENCH memchr_pass_ms_%s %.4g\n", tag.c_str(), floor.Cpu);
+    std::printf("BENCH highlight_ms_%s %.4g\n", tag.c_str(), ms[1].Cpu);
+    std::printf("BENCH highlight_in_memchr_passes_%s %.4g\n", tag.c_str(), ms[1].Cpu / floor.Cpu);
+    std::printf("BENCH runs_computed_ms_%s %.4g\n", tag.c_str(), ms[2].Cpu);
 }
 
 } // namespace
 
 void RunHighlightBenchmark() {
     std::printf("Highlight on a headless control, as multiples of one memchr pass over the text\n"
-                "(medians of %d interleaved runs; goal: Highlight at most 15 passes)\n",
+                "(medians of %d interleaved runs; the memchr pass is a reference, no goal)\n",
                 Rounds);
     for (const std::size_t lines : {std::size_t{20000}, std::size_t{80000}})
         MeasureStory(lines);

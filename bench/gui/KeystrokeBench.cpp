@@ -1,14 +1,21 @@
 // What colouring costs on screen: the story control shown offscreen at the main
 // window's size, against the same work in Qt without colouring.
 //
-// - One keystroke in the middle of a 20,000- and an 80,000-line story, followed by
-//   the update-mode-0 recolour (Highlight on key release) and a repaint, against
-//   the same keystroke and repaint with no colouring: in the same control, and in
-//   a bare QPlainTextEdit holding the same text. Goals: at most 2x at 20,000 lines
-//   and 3x at 80,000.
+// - One keystroke in a 20,000-, an 80,000- and a 1,150,000-line (50 MB) story,
+//   followed by the update-mode-0 recolour (HighlightEdits on key release) and a
+//   repaint, against the same keystroke and repaint with no colouring: in the same
+//   control, and in a bare QPlainTextEdit holding the same text. In the middle of
+//   the text, and for the 50 MB story also at its start and its end. Goals for the
+//   coloured keystroke against the same control without colouring: 1.3x at 20,000
+//   and 80,000 lines, 1.5x at 1,150,000. Every round takes its letter back, and the
+//   texts must be unchanged at the end.
+// - A double quote typed at the top of the 50 MB story's body, which colours all
+//   that follows as speech: its time, no goal.
 // - Opening the 80,000-line story (LoadFromFile: read, parse, rewrite the header,
 //   colour, show) against setPlainText of the same text into a bare
 //   QPlainTextEdit. Goal: at most 2x.
+//
+// Each figure is also printed as one line "BENCH <name> <value>".
 #include "BenchTiming.h"
 #include "StoryGenerator.h"
 #include "core/QOREditorRTF.h"
@@ -44,8 +51,9 @@ void Report(const char* what, const TTimes& t, const TTimes* measured = nullptr,
     if (measured) {
         const double wallRatio = measured->Wall / t.Wall;
         const double cpuRatio = measured->Cpu / t.Cpu;
-        std::printf("   %5.2f x %5.2f x  (goal %.0f x: %s)", wallRatio, cpuRatio, goal,
-                    cpuRatio <= goal ? "met" : "MISSED");
+        std::printf("   %5.2f x %5.2f x", wallRatio, cpuRatio);
+        if (goal > 0)
+            std::printf("  (goal %.1f x: %s)", goal, cpuRatio <= goal ? "met" : "MISSED");
     }
     std::printf("\n");
 }
@@ -70,9 +78,11 @@ void Settle(QPlainTextEdit& edit) {
     edit.viewport()->repaint();
 }
 
-void PutCaretInTheMiddle(QPlainTextEdit& edit) {
+// Where the keystrokes go, as a share of the document: 0 the start, 1 the end.
+void PutCaretAt(QPlainTextEdit& edit, double share) {
     QTextCursor cursor = edit.textCursor();
-    cursor.setPosition(edit.document()->characterCount() / 2);
+    const int last = edit.document()->characterCount() - 1;
+    cursor.setPosition(static_cast<int>(share * last));
     edit.setTextCursor(cursor);
     edit.centerCursor();
     Settle(edit);
@@ -89,7 +99,22 @@ std::string WriteStory(const QTemporaryDir& folder, std::size_t lines) {
     return QFile::encodeName(path).toStdString();
 }
 
-void MeasureKeystroke(const QTemporaryDir& folder, std::size_t lines, double goal) {
+void Bench(const std::string& name, double value) {
+    std::printf("BENCH %s %.4g\n", name.c_str(), value);
+}
+
+// A story of about 50 MB, as the 50 MB benchmark builds it.
+constexpr std::size_t BigStoryLines = 1'150'000;
+
+struct TPlace {
+    const char* Name;
+    double Share;
+};
+
+// Keystrokes at the given places; `tag` names the story in the BENCH lines. Returns
+// false when a round did not leave the text as it found it.
+bool MeasureKeystroke(const QTemporaryDir& folder, std::size_t lines, const std::string& tag,
+                      double goal, const std::vector<TPlace>& places, bool typeQuote = false) {
     const std::string path = WriteStory(folder, lines);
 
     TQtRichEdit edit;
@@ -100,44 +125,75 @@ void MeasureKeystroke(const QTemporaryDir& folder, std::size_t lines, double goa
     // Update mode 0: colour after every key release.
     edit.OnKeyUp = [&](std::uint16_t&) {
         if (colouring)
-            document.Highlight();
+            document.HighlightEdits();
     };
-    PutCaretInTheMiddle(edit);
-
     QPlainTextEdit bare;
     Show(bare);
     bare.setPlainText(DecodeWindows1252(edit.Text()));
-    PutCaretInTheMiddle(bare);
+    const std::string storyText = edit.Text();
+    const QString bareText = bare.toPlainText();
+    std::printf("%7zu lines, %zu bytes, one keystroke:\n", lines, storyText.size());
 
-    const auto type = [](QPlainTextEdit& target) {
-        Key(target, Qt::Key_X, "x");
-        Settle(target);
-    };
-    const std::vector<TTimes> ms = InterleavedMedians(
-        31,
-        {
-            [&] {
-                colouring = true;
-                type(edit);
-            },
-            [&] {
-                colouring = false;
-                type(edit);
-            },
-            [&] { type(bare); },
-        },
-        [&] { // take the letter back, untimed, so every round sees the same text
-            for (QPlainTextEdit* target : {static_cast<QPlainTextEdit*>(&edit), &bare})
-                if (target->textCursor().position() > 0) {
-                    Key(*target, Qt::Key_Backspace, "\b");
-                    Settle(*target);
-                }
+    bool unchanged = true;
+    for (const TPlace& place : places) {
+        PutCaretAt(edit, place.Share);
+        PutCaretAt(bare, place.Share);
+        QPlainTextEdit* typedIn = nullptr;
+        const auto type = [&](QPlainTextEdit& target) {
+            typedIn = &target;
+            Key(target, Qt::Key_X, "x");
+            Settle(target);
+        };
+        const std::vector<TTimes> ms =
+            InterleavedMedians(lines > 100000 ? 15 : 31,
+                               {
+                                   [&] {
+                                       colouring = true;
+                                       type(edit);
+                                   },
+                                   [&] {
+                                       colouring = false;
+                                       type(edit);
+                                   },
+                                   [&] { type(bare); },
+                               },
+                               [&] { // take the letter back where it was typed, untimed
+                                   colouring = true;
+                                   Key(*typedIn, Qt::Key_Backspace, "\b");
+                                   Settle(*typedIn);
+                               });
+        std::printf("  at the %s:\n", place.Name);
+        Report("keystroke + HighlightEdits + repaint", ms[0]);
+        Report("  against: same control, no colouring", ms[1], &ms[0], goal);
+        Report("  against: bare QPlainTextEdit", ms[2], &ms[0]);
+        const std::string where = tag + (places.size() > 1 ? std::string("_") + place.Name : "");
+        Bench("keystroke_ratio_" + where, ms[0].Cpu / ms[1].Cpu);
+        Bench("keystroke_ratio_wall_" + where, ms[0].Wall / ms[1].Wall);
+        Bench("keystroke_ratio_bare_" + where, ms[0].Cpu / ms[2].Cpu);
+        Bench("keystroke_coloured_ms_" + where, ms[0].Wall);
+        Bench("keystroke_uncoloured_ms_" + where, ms[1].Wall);
+        unchanged = unchanged && edit.Text() == storyText && bare.toPlainText() == bareText;
+    }
+
+    if (typeQuote) {
+        // A quote at the top of the body opens speech that runs to the next quote:
+        // everything after it changes colour.
+        const std::size_t body = storyText.find("<BODY>\r\n") + 8;
+        edit.SetSelStart(body);
+        Settle(edit);
+        colouring = true;
+        const TTimes t = bench::Measure([&] {
+            Key(edit, Qt::Key_QuoteDbl, "\"");
+            Settle(edit);
         });
-
-    std::printf("%6zu lines, %zu bytes, one keystroke:\n", lines, edit.Text().size());
-    Report("keystroke + Highlight + repaint", ms[0]);
-    Report("  against: same control, no colouring", ms[1], &ms[0], goal);
-    Report("  against: bare QPlainTextEdit", ms[2], &ms[0], goal);
+        Report("a quote at the top of the body", t);
+        Bench("quote_at_top_ms_" + tag, t.Wall);
+        Key(edit, Qt::Key_Backspace, "\b");
+        Settle(edit);
+        unchanged = unchanged && edit.Text() == storyText;
+    }
+    std::printf("  text unchanged after the rounds: %s\n", unchanged ? "yes" : "NO");
+    return unchanged;
 }
 
 void MeasureOpening(const QTemporaryDir& folder, std::size_t lines, double goal) {
@@ -163,9 +219,11 @@ void MeasureOpening(const QTemporaryDir& folder, std::size_t lines, double goal)
                                                                  Settle(bare);
                                                              },
                                                          });
-    std::printf("%6zu lines, opening the story:\n", lines);
+    std::printf("%7zu lines, opening the story:\n", lines);
     Report("LoadFromFile + shown", ms[0]);
     Report("  against: setPlainText, bare QPlainTextEdit", ms[1], &ms[0], goal);
+    Bench("open_ratio_80k", ms[0].Cpu / ms[1].Cpu);
+    Bench("open_ms_80k", ms[0].Wall);
 }
 
 } // namespace
@@ -180,14 +238,22 @@ int main(int argc, char** argv) {
                 "build type Release for figures worth reading)\n");
     std::printf("  %-44s %12s %12s   %s\n\n", "", "wall", "processor",
                 "coloured / this: wall, processor");
-    // An argument picks one measurement (for a profiler): 20000, 80000 or open.
+    // An argument picks one measurement (for a profiler): 20000, 80000, big or open.
     const QString only = argc > 1 ? QString(argv[1]) : QString();
     const QTemporaryDir folder;
+    bool unchanged = true;
+    const std::vector<qor::TPlace> middle = {{"middle", 0.5}};
     if (only.isEmpty() || only == "20000")
-        qor::MeasureKeystroke(folder, 20000, 2.0);
+        unchanged = qor::MeasureKeystroke(folder, 20000, "20k", 1.3, middle) && unchanged;
     if (only.isEmpty() || only == "80000")
-        qor::MeasureKeystroke(folder, 80000, 3.0);
+        unchanged = qor::MeasureKeystroke(folder, 80000, "80k", 1.3, middle) && unchanged;
+    if (only.isEmpty() || only == "big")
+        unchanged = qor::MeasureKeystroke(folder, qor::BigStoryLines, "50mb", 1.5,
+                                          {{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}}, true) &&
+                    unchanged;
     if (only.isEmpty() || only == "open")
         qor::MeasureOpening(folder, 80000, 2.0);
-    return 0;
+    if (!unchanged)
+        std::printf("FAILED: a keystroke round changed the text\n");
+    return unchanged ? 0 : 1;
 }
