@@ -10,6 +10,8 @@ void TQOREditorRTF::LoadFromFile(const std::string& path) {
     const std::string bytes = ReadFileBytes(path);
     RichEdit.SetText(bytes);
     // A header error stops here: the new text stays, unrewritten and uncoloured.
+    // So does a text without a "<BODY>" line, which WriteHeader refuses rather than
+    // delete it; the user can add the line and go on.
     ParseHeader();
     WriteHeader();
     // A story just opened has nothing to undo, not even the header rewrite.

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qor {
@@ -32,8 +33,15 @@ public:
     // EAccessViolation on bad input; fields read before a failure keep their values).
     void ParseHeader();
     // Replaces the header lines and the closing "<END>" line with ones written from
-    // the fields.
+    // the fields, touching only the lines that differ. A text without a "<BODY>"
+    // line that holds more than blanks raises EQORFileError and stays as it was.
     void WriteHeader();
+    // EQORFileError, naming the missing line, when WriteHeader would refuse the text.
+    void CheckBodyLine() const;
+    // What a header command does before its dialog opens: ParseHeader, so that the
+    // dialog starts from the header as it stands in the text, then CheckBodyLine,
+    // so that its OK can be written.
+    void ReadHeaderForEditing();
 
     // Reads the file (EFileError before the text changes), then ParseHeader,
     // WriteHeader and Highlight.
@@ -84,6 +92,9 @@ public:
     std::vector<std::string> Markers;
 
 private:
+    // The header lines WriteHeader writes, "<BODY>" last.
+    std::vector<std::string> HeaderLines() const;
+
     // The fonts of the runs, in TStoryFontIndex order.
     std::vector<TFont> StoryFonts() const;
 
@@ -92,5 +103,9 @@ private:
 };
 
 constexpr std::size_t MaxAuthorLength = 30;
+
+// Whether ParseHeader takes `line` for a tag line: it holds "<" and ">" anywhere.
+// An author or title line like that would not be read back.
+bool IsHeaderTagLine(std::string_view line);
 
 } // namespace qor

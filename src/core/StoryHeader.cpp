@@ -1,16 +1,18 @@
 // The story file header: ParseHeader reads the header lines of the bound control
 // into the document's fields, WriteHeader regenerates them from the fields. Both
 // go through the control's line list, so every inserted or removed line raises the
-// control's change event.
+// control's change event; WriteHeader touches only the lines it really changes.
 #include "Errors.h"
 #include "FontDescriptor.h"
 #include "NumberText.h"
 #include "core/QOREditorRTF.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qor {
@@ -19,6 +21,9 @@ namespace {
 
 const char* const BodyTag = "<BODY>";
 const char* const EndTag = "<END>";
+const char* const MissingBodyMessage =
+    "The text has no \"<BODY>\" line, so its header cannot be rewritten without deleting the "
+    "story. Put the line \"<BODY>\" between the header and the story.";
 
 bool Contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
@@ -76,7 +81,55 @@ void ReadSwitch(const std::string& line, const char* lowerKey, const char* corru
     value = line.find('1', equals + 1) != std::string::npos;
 }
 
+// The body line: the first line that is exactly "<BODY>", else the first that
+// holds it somewhere; -1 when no line holds it.
+int BodyLineOf(const TRichEditControl& control) {
+    int bodyLine = -1;
+    const int count = control.LineCount();
+    for (int i = 0; i < count; ++i) {
+        const std::string line = control.Line(i);
+        if (line == BodyTag)
+            return i;
+        if (bodyLine < 0 && Contains(line, BodyTag))
+            bodyLine = i;
+    }
+    return bodyLine;
+}
+
+// Whether any line holds more than blanks and control characters.
+bool HoldsText(const TRichEditControl& control) {
+    const std::string& text = control.Text();
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) > ' '; });
+}
+
+// Replaces lines [0, oldCount) by `lines`, leaving alone the lines at both ends
+// that are already right, so that an unchanged header raises no change event and
+// adds no undo step.
+void ReplaceChangedLines(TRichEditControl& control, int oldCount,
+                         const std::vector<std::string>& lines) {
+    const int newCount = static_cast<int>(lines.size());
+    const int common = std::min(oldCount, newCount);
+    int prefix = 0;
+    while (prefix < common && control.Line(prefix) == lines[prefix])
+        ++prefix;
+    int suffix = 0;
+    while (suffix < common - prefix &&
+           control.Line(oldCount - 1 - suffix) == lines[newCount - 1 - suffix])
+        ++suffix;
+    const int removed = oldCount - prefix - suffix;
+    if (removed == 0 && prefix + suffix == newCount)
+        return;
+    // One step for the control, which for a long story moves its text once.
+    control.ReplaceLines(prefix, removed,
+                         std::vector<std::string>(lines.begin() + prefix, lines.end() - suffix));
+}
+
 } // namespace
+
+bool IsHeaderTagLine(std::string_view line) {
+    return line.find('<') != std::string_view::npos && line.find('>') != std::string_view::npos;
+}
 
 void TQOREditorRTF::ParseHeader() {
     const std::string first = RichEdit.Line(0);
@@ -102,7 +155,7 @@ void TQOREditorRTF::ParseHeader() {
         if (Contains(line, EndTag))
             break;
 
-        if (Contains(line, '<') && Contains(line, '>')) {
+        if (IsHeaderTagLine(line)) {
             const THeaderSection tagged = SectionOfTag(line);
             if (tagged != THeaderSection::None)
                 section = tagged;
@@ -173,38 +226,7 @@ void TQOREditorRTF::ParseHeader() {
     }
 }
 
-void TQOREditorRTF::WriteHeader() {
-    // The rewrite is one edit for the user: one Undo takes it back whole.
-    const TEditGroup group(RichEdit);
-    // The body line: the first line that is exactly "<BODY>", else the first that
-    // holds it somewhere.
-    int bodyLine = -1;
-    const int count = RichEdit.LineCount();
-    for (int i = 0; i < count; ++i) {
-        const std::string line = RichEdit.Line(i);
-        if (line == BodyTag) {
-            bodyLine = i;
-            break;
-        }
-        if (bodyLine < 0 && Contains(line, BodyTag))
-            bodyLine = i;
-    }
-
-    if (bodyLine < 0) {
-        RichEdit.ClearLines();
-    } else {
-        // Drop the old closing line: the last body line that is exactly "<END>".
-        // Lines typed after it, or the last body line of a story that has none, are
-        // kept.
-        for (int i = RichEdit.LineCount() - 1; i > bodyLine; --i) {
-            if (RichEdit.Line(i) == EndTag) {
-                RichEdit.DeleteLine(i);
-                break;
-            }
-        }
-    }
-    const int oldHeaderLines = bodyLine + 1; // the body line and every line above it
-
+std::vector<std::string> TQOREditorRTF::HeaderLines() const {
     std::vector<std::string> header;
     header.reserve(19 + static_cast<std::size_t>(UserFonts.Count()));
     header.push_back("QOR " + VersionToStr(Version));
@@ -225,9 +247,47 @@ void TQOREditorRTF::WriteHeader() {
     header.push_back("<TITLE>");
     header.push_back(Title);
     header.push_back(BodyTag);
+    return header;
+}
 
-    // One step for the control, which for a long story moves its text once.
-    RichEdit.ReplaceLines(0, oldHeaderLines, header);
+void TQOREditorRTF::CheckBodyLine() const {
+    if (BodyLineOf(RichEdit) < 0 && HoldsText(RichEdit))
+        throw EQORFileError(MissingBodyMessage);
+}
+
+void TQOREditorRTF::ReadHeaderForEditing() {
+    ParseHeader();
+    CheckBodyLine();
+}
+
+void TQOREditorRTF::WriteHeader() {
+    // Without a body line every line would count as header and be lost.
+    const int bodyLine = BodyLineOf(RichEdit);
+    if (bodyLine < 0 && HoldsText(RichEdit))
+        throw EQORFileError(MissingBodyMessage);
+
+    // The rewrite is one edit for the user: one Undo takes it back whole.
+    const TEditGroup group(RichEdit);
+    if (bodyLine < 0)
+        RichEdit.ClearLines(); // blank lines only: nothing to keep
+
+    // The body line and every line above it give way to the new header.
+    const std::vector<std::string> header = HeaderLines();
+    ReplaceChangedLines(RichEdit, bodyLine + 1, header);
+
+    // The closing line: an exact "<END>" that already ends the text stays. Else the
+    // last exact "<END>" of the body goes (lines typed after it are kept, as is the
+    // last body line of a story that has none) and a new one ends the text.
+    const int newBodyLine = static_cast<int>(header.size()) - 1;
+    const int last = RichEdit.LineCount() - 1;
+    if (last > newBodyLine && RichEdit.Line(last) == EndTag)
+        return;
+    for (int i = last; i > newBodyLine; --i) {
+        if (RichEdit.Line(i) == EndTag) {
+            RichEdit.DeleteLine(i);
+            break;
+        }
+    }
     RichEdit.InsertLine(RichEdit.LineCount(), EndTag);
 }
 

@@ -154,6 +154,10 @@ void TMainForm::ConfigureEditor1Click() {
     EditorRTF->NewDocument();
     EditorRTF->Version = float(form.VersionRadioGroup->ItemIndex() + 1);
     EditorRTF->WriteHeader();
+    // A new story has no file yet: the next Save asks for a name instead of
+    // overwriting the story that was open.
+    CurrentFileName.clear();
+    FileNamed = false;
 
     const std::size_t selStart = edit.SelStart();
     const std::size_t selLength = edit.SelLength();

@@ -30,6 +30,8 @@ TControlsTagForm::TControlsTagForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TMainForm::ControlsTag1Click() {
+    // The dialog starts from the header as it stands in the text, edited by hand or not.
+    EditorRTF->ReadHeaderForEditing();
     ControlsTagForm->CheckBox1->setChecked(EditorRTF->UseFormatSpeech);
     ControlsTagForm->CheckBox2->setChecked(EditorRTF->UseFormatComment);
     if (ControlsTagForm->exec() != QDialog::Accepted)

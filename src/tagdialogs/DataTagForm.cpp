@@ -1,4 +1,5 @@
 #include "tagdialogs/DataTagForm.h"
+#include "tagdialogs/HeaderFieldChecks.h"
 #include "tagdialogs/TagDialogLook.h"
 
 #include "core/Errors.h"
@@ -13,14 +14,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPixmap> // EditorGlobals.h owns a QPixmap
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
+#include <utility>
 
 namespace qor {
 
@@ -148,6 +149,21 @@ std::string TDataTagForm::VersionText(float value) {
     return FloatToCommaStr(RoundToDigits(2, value));
 }
 
+void TDataTagForm::accept() {
+    const std::pair<QLineEdit*, QString> problems[] = {
+        {Edit1, HeaderLineProblem(QStringLiteral("The author"), Edit1->text())},
+        {Edit2, VersionProblem(QStringLiteral("The file version"), Edit2->text())},
+    };
+    for (const auto& [edit, problem] : problems) {
+        if (!problem.isEmpty()) {
+            QMessageBox::warning(this, windowTitle(), problem);
+            edit->setFocus();
+            return;
+        }
+    }
+    QDialog::accept();
+}
+
 void TDataTagForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
@@ -191,6 +207,8 @@ void TDataTagForm::UpDown2Click(TUDBtnType button) {
 }
 
 void TMainForm::DataTag1Click() {
+    // The dialog starts from the header as it stands in the text, edited by hand or not.
+    EditorRTF->ReadHeaderForEditing();
     TDataTagForm& form = *DataTagForm;
     form.Edit1->setText(FromWindows1252(EditorRTF->Author));
     form.Edit2->setText(QString::fromStdString(TDataTagForm::VersionText(EditorRTF->FileVersion)));
@@ -198,16 +216,9 @@ void TMainForm::DataTag1Click() {
     if (form.exec() != QDialog::Accepted)
         return;
 
-    // Every value is converted before the document is touched, so a version that
-    // is no number leaves the story as it was.
-    const std::string author = ToWindows1252(form.Edit1->text()).substr(0, MaxAuthorLength);
-    const std::string versionText = ToWindows1252(form.Edit2->text());
-    const double version = StrToFloatComma(versionText);
-    if (std::fabs(version) > std::numeric_limits<float>::max())
-        throw EConvertError("'" + versionText + "' is not a valid floating point value");
-
-    EditorRTF->Author = author;
-    EditorRTF->FileVersion = static_cast<float>(version);
+    // OK has checked both values, so they convert.
+    EditorRTF->Author = ToWindows1252(form.Edit1->text()).substr(0, MaxAuthorLength);
+    EditorRTF->FileVersion = static_cast<float>(StrToFloatComma(ToWindows1252(form.Edit2->text())));
     EditorRTF->FileMode = 0;
     EditorRTF->WriteHeader();
     EditorRTF->Highlight();

@@ -40,6 +40,10 @@ public:
     // no trailing zeros ("1", "1,5", "2,25").
     static std::string VersionText(float value);
 
+    // OK: closes the dialog only when the author and the version can be written
+    // into the header and read back; otherwise says why and stays open.
+    void accept() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

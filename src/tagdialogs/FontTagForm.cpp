@@ -151,6 +151,8 @@ void TFontTagForm::KeywordLabelMouseUp(Qt::MouseButton button) {
 }
 
 void TMainForm::FontTag1Click() {
+    // The dialog starts from the header as it stands in the text, edited by hand or not.
+    EditorRTF->ReadHeaderForEditing();
     TFontTagForm& form = *FontTagForm;
     form.PlainLabel->SetFont(EditorRTF->PlainFont);
     form.SpeechLabel->SetFont(EditorRTF->SpeechFont);

@@ -5,16 +5,27 @@
 #include "shell/EditorGlobals.h"
 #include "shell/MainForm.h"
 #include "shell/Windows1252.h"
+#include "tagdialogs/HeaderFieldChecks.h"
 
+#include <QMessageBox>
 #include <QPixmap> // EditorGlobals.h owns a QPixmap
 
 namespace qor {
 
 void TMainForm::TitleTag1Click() {
+    // The input starts from the title as it stands in the text, edited by hand or not.
+    EditorRTF->ReadHeaderForEditing();
+    const QString caption = QStringLiteral("New QOR-Title");
     QString title = DecodeWindows1252(EditorRTF->Title);
-    if (!AdvInputQuery(QStringLiteral("New QOR-Title"),
-                       QStringLiteral("Enter a new Title for the QOR-File"), title))
-        return;
+    // A title the header cannot hold is reported, and the input opens again with it.
+    for (;;) {
+        if (!AdvInputQuery(caption, QStringLiteral("Enter a new Title for the QOR-File"), title))
+            return;
+        const QString problem = HeaderLineProblem(QStringLiteral("The title"), title);
+        if (problem.isEmpty())
+            break;
+        QMessageBox::warning(this, caption, problem);
+    }
     EditorRTF->Title = EncodeWindows1252(title);
     EditorRTF->WriteHeader();
     FileModified = true;

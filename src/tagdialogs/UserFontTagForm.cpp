@@ -200,6 +200,8 @@ void TUserFontTagForm::ListBox1Click() {
 }
 
 void TMainForm::UserFontTag1Click() {
+    // The dialog starts from the header as it stands in the text, edited by hand or not.
+    EditorRTF->ReadHeaderForEditing();
     TUserFontTagForm& form = *UserFontTagForm;
     form.FontList.Clear();
     CopyFonts(EditorRTF->UserFonts, form.FontList);

@@ -201,17 +201,32 @@ TEST_F(DocumentOperations, LoadRewritesTheHeaderWithTheEditorVersion) {
     EXPECT_EQ(ReadBytes(path), Join(expected));
 }
 
-TEST_F(DocumentOperations, LoadOfAFileWithoutBodyShowsAFreshHeader) {
-    const std::string fileBytes = "QOR 4,0\r\nsome text\r\nmore\r\n";
-    const fs::path path = File("nobody.qor", fileBytes);
-
-    doc.LoadFromFile(path.string());
-
-    const Lines lines = LinesOf(edit);
-    ASSERT_EQ(lines.size(), 20u);
-    EXPECT_EQ(lines[18], "<BODY>");
-    EXPECT_EQ(lines[19], "<END>");
-    EXPECT_EQ(ReadBytes(path), fileBytes);
+// The header rewrite after loading changes the control only where the file's
+// header differs from the one the editor writes.
+TEST_F(DocumentOperations, LoadChangesOnlyTheLinesTheRewriteChanges) {
+    struct Case {
+        const char* name;
+        Lines file;
+        int changes;
+    };
+    Lines unclosed = StoryLines({"Once upon a time"});
+    unclosed.pop_back();
+    const Case cases[] = {
+        {"as the editor writes it", StoryLines({"Once upon a time"}), 0},
+        {"older version", StoryLines({"Once upon a time"}, "QOR 3,0"), 2},
+        {"no closing line", unclosed, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowPreviousStory();
+        int changes = 0;
+        edit.OnChange = [&] { ++changes; };
+        doc.LoadFromFile(File("story.qor", Join(c.file)).string());
+        edit.OnChange = nullptr;
+        EXPECT_EQ(changes, c.changes);
+        EXPECT_EQ(edit.Line(0), "QOR 4,0");
+        EXPECT_EQ(edit.Line(edit.LineCount() - 1), "<END>");
+    }
 }
 
 TEST_F(DocumentOperations, SaveThenLoadGivesTheSameTextAndFields) {
@@ -384,6 +399,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{"BadDataHeader",
                              "QOR 4,0\r\n<DATA>\r\nA\r\nx\r\n0\r\n<BODY>\r\n\"s\"\r\n",
                              BadInput::Regular, false, "Fields in Data-Header invalid!", 7},
+                    // Rewriting a header without a "<BODY>" line would delete the text.
+                    BadInput{"NoBodyLine", "QOR 4,0\r\n<DATA>\r\nA\r\n1,0\r\n0\r\n<BODI>\r\nx\r\n",
+                             BadInput::Regular, false, "\"<BODY>\" line", 7},
                     BadInput{"MissingFile", "", BadInput::Missing, true, "No such file", 0},
                     BadInput{"Directory", "", BadInput::Folder, true, "directory", 0},
                     BadInput{"NoReadPermission", "QOR 4,0\r\n", BadInput::Unreadable, true,

@@ -105,8 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"OldHeaderDiscarded",
                   {"QOR 3,0", "junk", "<TITLE>", "Old", "<BODY>", "a", "", "b", "<END>"},
                   {"a", "", "b"}},
-        WriteCase{"NoBodyTag", {"Hello", "World"}, {}}, WriteCase{"EmptyText", {}, {}},
-        WriteCase{"LowerCaseBodyIsNoBody", {"<body>", "a", "<END>"}, {}},
+        WriteCase{"EmptyText", {}, {}},
+        // Blank lines hold nothing to keep: they give way to a fresh header.
+        WriteCase{"BlankLinesOnly", {"", "  \t", ""}, {}},
         WriteCase{"BodyInsideLine", {"x", "<BODY> x", "a", "b", "<END>"}, {"a", "b"}},
         WriteCase{"ExactBodyLineWinsOverEarlierContaining",
                   {"pre <BODY>", "h", "<BODY>", "a", "<END>"},
@@ -119,16 +120,80 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"TwoEndLines", {"<BODY>", "a", "<END>", "b", "<END>"}, {"a", "<END>", "b"}}),
     [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
-TEST_F(StoryHeader, WriteHeaderGoesThroughTheLineListAndRaisesChangePerLine) {
+TEST_F(StoryHeader, WriteHeaderRaisesChangesOnlyForTheLinesItChanges) {
     edit.SetText(Join({"<BODY>", "Once upon a time", "<END>"}));
     int changes = 0;
     edit.OnChange = [&] { ++changes; };
 
     doc.WriteHeader();
-
-    // Two lines removed ("<BODY>", "<END>"), 19 header lines and "<END>" inserted.
-    EXPECT_EQ(changes, 2 + 19 + 1);
+    // The 18 header lines above "<BODY>" are inserted; "<BODY>" and "<END>" stay.
+    EXPECT_EQ(changes, 18);
     EXPECT_EQ(edit.LineCount(), 21);
+
+    changes = 0;
+    doc.WriteHeader();
+    EXPECT_EQ(changes, 0) << "an unchanged header was rewritten";
+
+    const Lines before = LinesOf(edit);
+    doc.Title = "Another Title";
+    doc.WriteHeader();
+    EXPECT_EQ(changes, 2) << "more than the title line was replaced";
+    Lines expected = before;
+    expected[17] = "Another Title";
+    EXPECT_EQ(LinesOf(edit), expected);
+}
+
+// A text without a "<BODY>" line would lose every line to the new header: the
+// writer refuses it, names the line and leaves the text alone.
+TEST_F(StoryHeader, WriteHeaderRefusesATextWithoutBodyLine) {
+    Lines typo = WithBody(ExampleHeader, {"Once upon a time", "The end"});
+    typo[19] = "<BODI>";
+    const Lines texts[] = {{"Hello", "World"}, {"<body>", "a", "<END>"}, {"QOR 4,0"}, typo};
+    for (const Lines& before : texts) {
+        SCOPED_TRACE(before.front() + " ... " + before.back());
+        edit.SetText(Join(before));
+        int changes = 0;
+        edit.OnChange = [&] { ++changes; };
+        try {
+            doc.WriteHeader();
+            ADD_FAILURE() << "no error raised";
+        } catch (const EQORFileError& error) {
+            EXPECT_NE(std::string(error.what()).find("\"<BODY>\" line"), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(LinesOf(edit), before);
+        EXPECT_EQ(changes, 0);
+    }
+}
+
+// Before a header command: the fields follow the text, and a text the writer
+// would refuse is reported before any dialog opens.
+TEST_F(StoryHeader, ReadHeaderForEditingReadsTheHeaderAndChecksTheBodyLine) {
+    Lines story = WithBody(ExampleHeader, {"Once upon a time"});
+    story[18] = "Typed Title";
+    edit.SetText(Join(story));
+    doc.ReadHeaderForEditing();
+    EXPECT_EQ(doc.Title, "Typed Title");
+    ASSERT_EQ(doc.UserFonts.Count(), 1);
+
+    story[19] = "<BODI>";
+    story[18] = "Typed Again";
+    edit.SetText(Join(story));
+    EXPECT_THROW(doc.ReadHeaderForEditing(), EQORFileError);
+    EXPECT_EQ(doc.Title, "Typed Again");
+    EXPECT_EQ(LinesOf(edit), story);
+
+    edit.SetText("XYZ\r\n<BODY>\r\n");
+    EXPECT_THROW(doc.ReadHeaderForEditing(), EQORFileError);
+}
+
+TEST(HeaderTagLine, IsALineHoldingBothAngleBrackets) {
+    EXPECT_TRUE(IsHeaderTagLine("Jane <jane@example.org>"));
+    EXPECT_TRUE(IsHeaderTagLine("a > b < c"));
+    EXPECT_TRUE(IsHeaderTagLine("<BODY>"));
+    EXPECT_FALSE(IsHeaderTagLine("a < b"));
+    EXPECT_FALSE(IsHeaderTagLine("a > b"));
+    EXPECT_FALSE(IsHeaderTagLine(""));
 }
 
 // --- Write then parse ----------------------------------------------------------

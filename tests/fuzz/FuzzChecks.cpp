@@ -179,11 +179,17 @@ void CheckHeader(std::string_view bytes) {
     }
     Require(edit.Text() == before, "ParseHeader changed the text");
 
-    // Whatever the reader left in the fields, the writer takes them.
-    document.WriteHeader();
-    const std::string once = edit.Text();
-    document.WriteHeader();
-    Require(edit.Text() == once, "a second WriteHeader changed the text");
+    // Whatever the reader left in the fields, the writer takes them. Only a text
+    // without a "<BODY>" line it refuses, and leaves as it was.
+    try {
+        document.WriteHeader();
+        const std::string once = edit.Text();
+        document.WriteHeader();
+        Require(edit.Text() == once, "a second WriteHeader changed the text");
+    } catch (const EQORFileError&) {
+        Require(before.find("<BODY>") == std::string::npos, "WriteHeader refused a body line");
+        Require(edit.Text() == before, "a refused WriteHeader changed the text");
+    }
 
     CheckFieldsReadBack(document);
 }

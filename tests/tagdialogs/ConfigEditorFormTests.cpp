@@ -240,6 +240,32 @@ TEST_F(ConfigureEditorTest, OkWithoutChangesStartsANewDocumentWithTheChosenVersi
     EXPECT_TRUE(EditorRTF->UserFonts.IsEmpty());
 }
 
+// The new document has no file: Save must ask for a name, not overwrite the story
+// that was open with an empty one.
+TEST_F(ConfigureEditorTest, OkForgetsTheFileNameSoSaveAsksForOne) {
+    const QString path = folder_.Path("kept.qor");
+    WriteBytes(path, edit_->Text());
+    const std::string onDisk = ReadBytes(path);
+    ModalDriver opening;
+    opening.Then(ChooseFile(path));
+    main_->Open1->trigger();
+    ASSERT_EQ(opening.Pending(), 0u);
+    ASSERT_TRUE(FileNamed);
+    FileModified = false; // no warning before the dialog
+
+    EXPECT_EQ(Configure({AnswerConfig({})}).pending, 0u);
+    EXPECT_FALSE(FileNamed);
+    EXPECT_TRUE(CurrentFileName.empty());
+
+    ModalDriver saving;
+    QString title;
+    saving.Then(ChooseFile(QString(), &title)); // cancel the name dialog
+    main_->Save1->trigger();
+    EXPECT_EQ(saving.Pending(), 0u);
+    EXPECT_EQ(title, "Save QOR-File");
+    EXPECT_EQ(ReadBytes(path), onDisk);
+}
+
 TEST_F(ConfigureEditorTest, OkAppliesModesAndEnablesUpdateViewOnlyForManualUpdate) {
     for (int mode : {3, 0, 1, 2}) {
         for (int insert : {0, 1}) {

@@ -202,11 +202,44 @@ TEST_F(TagCommandTest, TitleTagOkStoresTheTitleWithoutColouring) {
 
 TEST_F(TagCommandTest, TitleTagPresetsNonAsciiTitle) {
     EditorRTF->Title = "Caf\xE9";
+    EditorRTF->WriteHeader();
     InputSeen seen;
     EXPECT_EQ(Run(&TMainForm::TitleTag1Click, AnswerInput(QString(), true, &seen)), 0u);
     EXPECT_EQ(seen.value, QStringLiteral("Caf\u00e9"));
     EXPECT_EQ(EditorRTF->Title, "Caf\xE9");
     EXPECT_EQ(edit_->Line(TitleLine), "Caf\xE9");
+}
+
+// A title the header cannot hold is reported and the input opens again with it;
+// the title typed next is stored.
+TEST_F(TagCommandTest, TitleTagRefusesATitleTheHeaderCannotHold) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Chapter <One>"), QStringLiteral("both \"<\" and \">\"")},
+        {QStringLiteral("Snow \u2603"), QStringLiteral("\u2603 (U+2603)")},
+    };
+    for (const auto& [typed, said] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        EditorRTF->Title = "Old Title";
+        EditorRTF->WriteHeader();
+        ShowUncoloured();
+
+        QString caption;
+        QString message;
+        InputSeen first;
+        InputSeen again;
+        ModalDriver driver;
+        driver.Then(AnswerInput(typed, true, &first));
+        driver.Then(ReadError(&caption, &message));
+        driver.Then(AnswerInput(QStringLiteral("Chapter One"), true, &again));
+        main_->TitleTag1Click();
+
+        EXPECT_EQ(driver.Pending(), 0u);
+        EXPECT_EQ(caption, "New QOR-Title");
+        EXPECT_TRUE(message.contains(said)) << message.toStdString();
+        EXPECT_EQ(again.value, typed);
+        EXPECT_EQ(EditorRTF->Title, "Chapter One");
+        EXPECT_EQ(edit_->Line(TitleLine), "Chapter One");
+    }
 }
 
 TEST_F(TagCommandTest, TitleTagCancelChangesNothing) {

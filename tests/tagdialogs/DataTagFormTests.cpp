@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -209,6 +210,21 @@ DialogAnswers::Step AnswerDataTag(const QString& author, const QString& version,
     };
 }
 
+// Types `author` and `version` and presses OK once this step has returned, so that
+// the message OK may show is answered by the next step while the dialog stays open.
+DialogAnswers::Step TypeThenPressOk(const QString& author, const QString& version) {
+    return [=](QWidget* w) {
+        auto* form = qobject_cast<TDataTagForm*>(w);
+        if (!form) {
+            w->close();
+            return;
+        }
+        form->Edit1->setText(author);
+        form->Edit2->setText(version);
+        QTimer::singleShot(0, form->Button1, &QPushButton::click);
+    };
+}
+
 using DataTagCommand = HeaderCommandTest;
 
 TEST_F(DataTagCommand, OkStoresAuthorVersionAndModeZeroAndRewritesTheHeader) {
@@ -269,26 +285,67 @@ TEST_F(DataTagCommand, CancelChangesNothingAndTheNextOpeningShowsTheStory) {
     EXPECT_EQ(seen.version, "0");
 }
 
-// A version that is no number (or none a single-precision field can hold) is
-// reported after the dialog closed, and the story stays as it was.
-TEST_F(DataTagCommand, OkWithABadVersionReportsItAndChangesNothing) {
-    for (const QString version : {"abc", "", "1.5", "1e300"}) {
-        SCOPED_TRACE(version.toStdString());
+// OK with a value the header could not hold or read back says what is wrong and
+// leaves the dialog open with what the user typed; the story is untouched.
+TEST_F(DataTagCommand, OkWithAValueTheHeaderCannotHoldKeepsTheDialogOpen) {
+    struct Case {
+        QString author;
+        QString version;
+        QString said; // part of the message
+    };
+    const Case cases[] = {
+        {"Jane <jane@example.org>", "1,0", "both \"<\" and \">\""},
+        {QString::fromUtf8("Snow \u2603 \U0001F600 \u2603"), "1,0",
+         QString::fromUtf8("\u2603 (U+2603), \U0001F600 (U+1F600).")},
+        {"Jane", "1.5", "'1.5' is not a number. Write it with a decimal comma"},
+        {"Jane", "abc", "'abc' is not a number"},
+        {"Jane", "", "'' is not a number"},
+        {"Jane", "1e300", "'1e300' is too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.author.toStdString() + " / " + c.version.toStdString());
         const std::string before = edit_->Text();
         QString caption;
         QString message;
-        answers_.Then(AnswerDataTag("Someone Else", version, true));
-        answers_.Then(ReadError(&caption, &message));
+        DataTagSeen stillOpen;
+        ModalDriver driver; // closes a window nobody expected
+        driver.Then(TypeThenPressOk(c.author, c.version));
+        driver.Then(ReadError(&caption, &message));
+        driver.Then(AnswerDataTag(QString(), QString(), false, &stillOpen));
         main_->DataTag1->trigger();
 
-        EXPECT_EQ(answers_.Pending(), 0u);
-        EXPECT_EQ(caption, "QOR Editor");
-        EXPECT_TRUE(message.contains("'" + version + "'")) << message.toStdString();
+        EXPECT_EQ(driver.Pending(), 0u);
+        EXPECT_EQ(caption, "Data-Tag Editor");
+        EXPECT_TRUE(message.contains(c.said)) << message.toStdString();
+        EXPECT_EQ(stillOpen.author, c.author);
+        EXPECT_EQ(stillOpen.version, c.version);
         EXPECT_EQ(EditorRTF->Author, "New Author");
         EXPECT_EQ(EditorRTF->FileVersion, 0.0f);
         EXPECT_EQ(edit_->Text(), before);
         EXPECT_FALSE(FileModified);
     }
+}
+
+// A "<" without ">" is no tag line: after the refused OK, the corrected values
+// are stored and read back.
+TEST_F(DataTagCommand, CorrectedValuesAreStoredAfterARefusedOk) {
+    QString caption;
+    QString message;
+    ModalDriver driver;
+    driver.Then(TypeThenPressOk("Tom <tom>", "1,5"));
+    driver.Then(ReadError(&caption, &message));
+    driver.Then(AnswerDataTag("Tom <3", "1,5", true));
+    main_->DataTag1->trigger();
+
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_TRUE(message.contains("The author")) << message.toStdString();
+    EXPECT_EQ(edit_->Line(2), "Tom <3");
+    EXPECT_EQ(edit_->Line(3), "1,5");
+    EditorRTF->Author.clear();
+    EditorRTF->ParseHeader();
+    EXPECT_EQ(EditorRTF->Author, "Tom <3");
+    EXPECT_EQ(EditorRTF->FileVersion, 1.5f);
+    EXPECT_TRUE(FileModified);
 }
 
 } // namespace

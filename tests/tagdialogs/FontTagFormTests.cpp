@@ -160,6 +160,7 @@ TEST(TFontDialog, OkAloneKeepsTheFont) {
 
 // The "&Font-Tag" command over the main window's story.
 #include "HeaderCommandFixture.h"
+#include "core/FontDescriptor.h"
 
 namespace qor::test {
 namespace {
@@ -231,12 +232,18 @@ TEST_F(FontTagCommand, OkCopiesTheFontsBackAndRewritesTheHeader) {
 }
 
 TEST_F(FontTagCommand, OkWithoutChangeStillRewritesAndColours) {
-    EditorRTF->PlainFont.Name = "Courier New"; // a field the text does not show yet
-    const std::string expectedText =
-        RewrittenText([](TQOREditorRTF& story) { story.PlainFont = EditorRTF->PlainFont; });
+    // A header edited by hand: an older version line and another plain font.
+    std::string typed = edit_->Text();
+    typed.replace(typed.find("QOR 4,0"), 7, "QOR 3,0");
+    const std::string plain = EncodeFont(EditorRTF->PlainFont);
+    typed.replace(typed.find(plain), plain.size(), "Courier New/10//000000");
+    ShowText(typed);
+    const std::string expectedText = RewrittenText([](TQOREditorRTF&) {});
     answers_.Then(Accept());
     main_->FontTag1Click();
     EXPECT_EQ(edit_->Text(), expectedText);
+    EXPECT_EQ(edit_->Line(0), "QOR 4,0");
+    EXPECT_EQ(EditorRTF->PlainFont.Name, "Courier New");
     EXPECT_EQ(edit_->BaseFont(), EditorRTF->PlainFont);
     EXPECT_TRUE(IsColoured(BodyOffset()));
     EXPECT_TRUE(FileModified);
