@@ -7,7 +7,10 @@ namespace qor {
 
 void TQOREditorRTF::LoadFromFile(const std::string& path) {
     // Read everything first: a file that cannot be read leaves the text alone.
-    const std::string bytes = ReadFileBytes(path);
+    LoadFromText(ReadFileBytes(path));
+}
+
+void TQOREditorRTF::LoadFromText(const std::string& bytes) {
     RichEdit.SetText(bytes);
     // A header error stops here: the new text stays, unrewritten and uncoloured.
     // So does a text without a "<BODY>" line, which WriteHeader refuses rather than

@@ -46,6 +46,8 @@ public:
     // Reads the file (EFileError before the text changes), then ParseHeader,
     // WriteHeader and Highlight.
     void LoadFromFile(const std::string& path);
+    // The same on bytes already read (a file converted on its way in).
+    void LoadFromText(const std::string& bytes);
     // Writes the lines, each followed by CR LF, through a temporary file renamed
     // over the target; on failure (EFileError) the old file is left as it was.
     void SaveToFile(const std::string& path);

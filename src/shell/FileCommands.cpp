@@ -1,10 +1,13 @@
 // File menu: New, Open, Save, Save to, Quit.
+#include "core/FileIO.h"
+#include "core/StoryEncoding.h"
 #include "shell/CrashRecovery.h"
 #include "shell/EditorGlobals.h"
 #include "shell/MainForm.h"
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace qor {
@@ -87,7 +90,33 @@ void TMainForm::OpenStory(const std::string& path) {
     CurrentFileName = path;
     FileNamed = true;
     FileModified = false;
-    EditorRTF->LoadFromFile(CurrentFileName);
+    const std::string bytes = ReadFileBytes(CurrentFileName);
+    if (LooksLikeUtf8(bytes)) {
+        const std::optional<TWindows1252Conversion> converted = Utf8ToWindows1252(bytes);
+        if (converted && OfferUtf8Conversion(QFile::decodeName(path.c_str()), *converted)) {
+            EditorRTF->LoadFromText(converted->Bytes);
+            FileModified = true; // the text is no longer what the file holds
+            return;
+        }
+    }
+    EditorRTF->LoadFromText(bytes);
+}
+
+bool TMainForm::OfferUtf8Conversion(const QString& path, const TWindows1252Conversion& conversion) {
+    QString text = QStringLiteral("\"%1\" looks like UTF-8 text, but stories are "
+                                  "Windows-1252 text.\nConvert it to Windows-1252?")
+                       .arg(QFileInfo(path).fileName());
+    if (!conversion.Unstorable.empty()) {
+        QStringList characters;
+        for (const std::string& character : conversion.Unstorable)
+            characters << QString::fromUtf8(character.data(),
+                                            static_cast<qsizetype>(character.size()));
+        text += QStringLiteral("\nWindows-1252 has no %1: each becomes \"?\".")
+                    .arg(characters.join(QStringLiteral(" ")));
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Open File"), text,
+                    QMessageBox::Yes | QMessageBox::No, this);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void TMainForm::Save1Click() {

@@ -20,6 +20,7 @@ namespace qor {
 class TQtRichEdit;
 class TEditActions;
 class TCrashRecovery;
+struct TWindows1252Conversion;
 
 // What a close request ends in: the window closes (and the program ends) or stays.
 enum class TCloseAction { caNone, caFree };
@@ -134,8 +135,10 @@ private:
     bool SaveStoryAs();
     // Open's question and save step for a modified story.
     void OfferToSaveBeforeOpening();
-    // Open's loading of the chosen file, which then names the story.
+    // Open's loading of the chosen file, which then names the story. A file saved
+    // as UTF-8 is offered a conversion to Windows-1252 first.
     void OpenStory(const std::string& path);
+    bool OfferUtf8Conversion(const QString& path, const TWindows1252Conversion& conversion);
 
     // After the start-up step: offers the copy of unsaved work a crash left behind.
     void OfferRecovery();

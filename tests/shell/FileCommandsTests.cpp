@@ -255,5 +255,42 @@ TEST_F(FileCommandsTest, OpenOfANonStoryShowsTheErrorAndTheLinesUncoloured) {
     EXPECT_EQ(ReadBytes(path), "shopping list\r\n<BODY>\r\nmilk\r\neggs\r\n");
 }
 
+TEST_F(FileCommandsTest, OpenOffersToConvertAStorySavedAsUtf8) {
+    // The editor's own story, then saved by another editor as UTF-8.
+    WriteStory("latin.qor", "\xA7SELECT Caf\xE9 \x80");
+    std::string utf8;
+    for (const char ch : ReadBytes(folder_.Path("latin.qor"))) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte == 0x80)
+            utf8 += "\xE2\x82\xAC \xE2\x86\x92"; // the euro sign, and an arrow
+        else if (byte >= 0xA0)
+            utf8 += {static_cast<char>(0xC0 | byte >> 6), static_cast<char>(0x80 | (byte & 0x3F))};
+        else
+            utf8 += ch;
+    }
+    const QString path = folder_.Path("utf8.qor");
+    WriteBytes(path, utf8);
+
+    for (const bool convert : {true, false}) {
+        SCOPED_TRACE(convert);
+        ShowText("welcome\r\n");
+        ModalDriver driver;
+        MessageBoxSeen offer;
+        driver.Then(ChooseFile(path));
+        driver.Then(Press(convert ? QMessageBox::Yes : QMessageBox::No, &offer));
+        main_->Open1->trigger();
+        EXPECT_EQ(driver.Pending(), 0u);
+        EXPECT_EQ(offer.caption, "Open File");
+        EXPECT_TRUE(offer.text.contains("UTF-8")) << offer.text.toStdString();
+        EXPECT_TRUE(offer.text.contains(QString::fromUtf8("\u2192")));
+        EXPECT_FALSE(offer.text.contains(QString::fromUtf8("\u20AC")));
+        EXPECT_EQ(edit_->Line(19), convert ? "\xA7SELECT Caf\xE9 \x80 ?"
+                                           : "\xC2\xA7SELECT Caf\xC3\xA9 "
+                                             "\xE2\x82\xAC \xE2\x86\x92");
+        EXPECT_EQ(FileModified, convert); // converted text is not what the file holds
+        EXPECT_EQ(CurrentFileName, QFile::encodeName(path).toStdString());
+    }
+}
+
 } // namespace
 } // namespace qor::test
