@@ -6,6 +6,12 @@
 // the time per MB (10^6 bytes) and the resident high-water mark so far as a
 // multiple of the story's size. Both saves must give back the input byte for byte;
 // the program exits with 1 when one does not.
+//
+// Opening side by side: the story opened in TQtRichEdit (LoadFromFile, shown)
+// against QPlainTextEdit::setPlainText of the same text into a bare control, each
+// in a fresh child process of this program so that each has a peak memory of its
+// own. Goals: at most 1.25x the bare control's time and peak memory. The argument
+// "open" measures this alone.
 #include "BenchTiming.h"
 #include "StoryGenerator.h"
 #include "core/MemoryRichEdit.h"
@@ -13,9 +19,12 @@
 #include "core/RichEditControl.h"
 #include "shell/FontSubstitutes.h"
 #include "shell/QtRichEdit.h"
+#include "shell/Windows1252.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <malloc.h>
@@ -238,7 +247,117 @@ void SettleOnScreen(TRichEditControl& control) {
     static_cast<TQtRichEdit&>(control).viewport()->repaint();
 }
 
-int Run() {
+// ---- Opening side by side ---------------------------------------------------
+
+constexpr double OpenGoal = 1.25;
+
+// The child's side: opens the story in one control, shown, and prints
+// "OPENED <wall ms> <processor ms> <peak bytes> <resident bytes at the start>". The peak is reset
+// once the control is on screen, before the story is read.
+int OpenInChild(const std::string& which, const std::string& path) {
+    const auto show = [](QPlainTextEdit& edit) {
+        edit.resize(696, 480);
+        edit.show();
+        QCoreApplication::processEvents();
+    };
+    const auto settle = [](QPlainTextEdit& edit) {
+        QCoreApplication::processEvents();
+        edit.viewport()->repaint();
+    };
+    TTimes t;
+    std::uintmax_t start = 0;
+    if (which == "bare") {
+        QPlainTextEdit bare;
+        if (qEnvironmentVariableIsEmpty("QOR_BARE_WRAP"))
+            bare.setLineWrapMode(QPlainTextEdit::NoWrap);
+        show(bare);
+        ResetPeakMemory();
+        start = StatusBytes("VmRSS");
+        QString text;
+        {
+            // The text as the document holds it: one '\n' per line break.
+            QFile file(QString::fromStdString(path));
+            if (!file.open(QIODevice::ReadOnly))
+                return 2;
+            QByteArray bytes = file.readAll();
+            bytes.replace("\r\n", "\n");
+            text = DecodeWindows1252(std::string_view(bytes.constData(), bytes.size()));
+        }
+        t = Measure([&] {
+            bare.setPlainText(text);
+            settle(bare);
+        });
+    } else {
+        TQtRichEdit edit;
+        show(edit);
+        TQOREditorRTF document(edit);
+        ResetPeakMemory();
+        start = StatusBytes("VmRSS");
+        t = Measure([&] {
+            document.LoadFromFile(path);
+            settle(edit);
+        });
+    }
+    std::printf("OPENED %.3f %.3f %ju %ju\n", t.Wall, t.Cpu, StatusBytes("VmHWM"), start);
+    return 0;
+}
+
+struct TOpened {
+    double Wall = 0;
+    double Cpu = 0;
+    double Peak = 0;
+    double Start = 0;
+};
+
+// Runs this program as a child opening the story in one control.
+std::optional<TOpened> OpenInProcess(const char* which, const std::string& path) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--open", which, QString::fromStdString(path)});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return std::nullopt;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        TOpened opened;
+        if (std::sscanf(line.constData(), "OPENED %lf %lf %lf %lf", &opened.Wall, &opened.Cpu,
+                        &opened.Peak, &opened.Start) == 4)
+            return opened;
+    }
+    return std::nullopt;
+}
+
+void MeasureOpeningSideBySide(const TFiles& files) {
+    const double size = double(std::filesystem::file_size(files.Input));
+    std::printf("\nOpening side by side (each in a child process; peak memory from a reset "
+                "with the control on screen)\n");
+    std::optional<TOpened> bare = OpenInProcess("bare", files.Input);
+    std::optional<TOpened> qt = OpenInProcess("qt", files.Input);
+    if (!bare || !qt) {
+        std::printf("  a child process failed\n");
+        return;
+    }
+    const auto row = [size](const char* what, const TOpened& o) {
+        std::printf("  %-36s %9.1f ms wall %9.1f ms cpu  peak %7.1f MB (%.2f x the story)\n", what,
+                    o.Wall, o.Cpu, o.Peak / BytesPerMB, o.Peak / size);
+    };
+    row("setPlainText, bare QPlainTextEdit", *bare);
+    row("LoadFromFile, TQtRichEdit", *qt);
+    // Processor time: the wall time of a run varies with what else the machine does.
+    const double timeRatio = qt->Cpu / bare->Cpu;
+    const double memoryRatio = qt->Peak / bare->Peak;
+    std::printf(
+        "  processor time %.2f x the bare control (goal %.2f x: %s), peak memory %.2f x (goal "
+        "%.2f x: %s)\n",
+        timeRatio, OpenGoal, timeRatio <= OpenGoal ? "met" : "MISSED", memoryRatio, OpenGoal,
+        memoryRatio <= OpenGoal ? "met" : "MISSED");
+    std::printf("BENCH big_open_time_ratio_bare %.4g\n", timeRatio);
+    std::printf("BENCH big_open_wall_ratio_bare %.4g\n", qt->Wall / bare->Wall);
+    std::printf("BENCH big_open_peak_ratio_bare %.4g\n", memoryRatio);
+    std::printf("BENCH big_open_peak_x_story_bare %.4g\n", bare->Peak / size);
+    std::printf("BENCH big_open_peak_x_story_qt %.4g\n", qt->Peak / size);
+}
+
+// With `openOnly`, only the side-by-side opening is measured.
+int Run(bool openOnly) {
     const QTemporaryDir folder;
     if (!folder.isValid()) {
         std::fprintf(stderr, "cannot create a temporary folder\n");
@@ -265,6 +384,10 @@ int Run() {
                 "generated as the editor writes it).\n"
                 "One run per phase; peak = resident high-water mark (VmHWM) since the reset "
                 "before the control; x = multiple of the story's size.\n");
+
+    MeasureOpeningSideBySide(files);
+    if (openOnly)
+        return 0;
 
     bool ok = MeasureControl(
         "MemoryRichEdit (the core alone)", "memory", files,
@@ -294,9 +417,11 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qor::InstallFontSubstitutes();
+    if (argc == 4 && std::string(argv[1]) == "--open")
+        return qor::OpenInChild(argv[2], argv[3]);
     std::printf("QOR 50 MB story benchmark (build type Release for figures worth reading)\n");
     try {
-        return qor::Run();
+        return qor::Run(argc == 2 && std::string(argv[1]) == "open");
     } catch (const std::exception& error) {
         std::printf("FAILED: %s\n", error.what());
         return 2;
