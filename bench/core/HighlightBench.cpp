@@ -68,10 +68,7 @@ void MeasureStory(std::size_t lineCount) {
     // The pieces of one Highlight, on their own.
     TStoryRunBuilder builder;
     const std::vector<TFontRun>& runs = builder.Compute(edit.Text(), doc.Keywords, 3);
-    std::vector<TFont> fonts = {edit.BaseFont(),     doc.SpeechSpan.Font, doc.CommentSpan.Font,
-                                doc.MarkerSpan.Font, doc.KeywordFont,     doc.RemarkSpan.Font};
-    for (int i = 0; i < doc.UserFonts.Count(); ++i)
-        fonts.push_back(*doc.UserFonts.Get(i));
+    const std::vector<TFont> fonts = doc.StoryFonts();
 
     const std::vector<TTimes> ms = InterleavedMedians({
         [&] { sink = std::memchr(text.data(), absent, text.size()); },

@@ -31,13 +31,7 @@ void TQOREditorRTF::SaveToFile(const std::string& path) {
 
 void TQOREditorRTF::NewDocument() {
     RichEdit.ClearLines();
-    Version = 4.0f;
-    Author = "New Author";
-    FileVersion = 0.0f;
-    FileMode = 0;
-    Title = "New QOR-File";
-    UserFonts.Clear();
-    Markers.clear();
+    SetStartingHeader();
     WriteHeader();
     RichEdit.ClearUndo(); // Undo cannot bring the old story back into a new one.
     Highlight();

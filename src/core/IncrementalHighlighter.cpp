@@ -1,4 +1,5 @@
 #include "IncrementalHighlighter.h"
+#include "StoryCategories.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,16 +19,6 @@ constexpr std::size_t MaxStretch = std::size_t{1} << 20;
 // Distance between the checkpoints a recolour adds in new text.
 constexpr std::size_t CheckpointDistance = 8192;
 
-// Font indexes as TQOREditorRTF::TStoryFontIndex.
-enum TFontIndex : std::uint16_t {
-    BaseFont,
-    SpeechFont,
-    CommentFont,
-    MarkerFont,
-    KeywordFont,
-    RemarkFont,
-    FirstUserFont,
-};
 
 // Offsets of the text before a change, carried into the text after it.
 class TOffsetMap {
@@ -371,7 +362,7 @@ bool TIncrementalHighlighter::Recolour(std::string_view text, const TTextChange&
     points.insert(points.begin() + kept, added.begin(), added.end());
 
     // Paint the stretch pass by pass, later ones winning.
-    std::vector<std::uint16_t> fonts(end - begin, BaseFont);
+    std::vector<std::uint16_t> fonts(end - begin, BaseCategory);
     const auto paint = [&](std::size_t from, std::size_t to, std::uint16_t font) {
         from = std::max(from, begin);
         to = std::min(to, end);
@@ -384,11 +375,11 @@ bool TIncrementalHighlighter::Recolour(std::string_view text, const TTextChange&
     for (auto it = stepAfter; it != steps.end() && it->From < end; ++it)
         if (it->CoverBegin < it->CoverEnd)
             paint(it->CoverBegin, it->CoverEnd,
-                  static_cast<std::uint16_t>(FirstUserFont + it->Font));
+                  static_cast<std::uint16_t>(FirstUserCategory + it->Font));
     for (const auto& [from, to] : speechCover)
-        paint(from, to, SpeechFont);
+        paint(from, to, SpeechCategory);
     for (const auto& [from, to] : commentCover)
-        paint(from, to, CommentFont);
+        paint(from, to, CommentCategory);
 
     // Line-local passes over the whole lines the stretch touches.
     const std::size_t linesBegin = LineStartOf(text, begin);
@@ -403,16 +394,16 @@ bool TIncrementalHighlighter::Recolour(std::string_view text, const TTextChange&
             }
         }
     };
-    lineStarting("$$", MarkerFont);
+    lineStarting("$$", MarkerCategory);
     const std::string_view lines = text.substr(0, linesEnd);
     for (const std::string& keyword : keywords) {
         if (keyword.empty() || keyword.find_first_of("\r\n") != std::string::npos)
             continue;
         for (std::size_t x = lines.find(keyword, linesBegin); x != NotFound;
              x = lines.find(keyword, x + keyword.size() + 1))
-            paint(x, x + keyword.size(), KeywordFont);
+            paint(x, x + keyword.size(), KeywordCategory);
     }
-    lineStarting("//", RemarkFont);
+    lineStarting("//", RemarkCategory);
 
     out.Begin = begin;
     out.End = end;

@@ -34,10 +34,7 @@ TQOREditorRTF::TQOREditorRTF(TRichEditControl& richEdit) : TKeywordRTFExt(richEd
     RemarkSpan = MakeSpan("//", "\r", Italic(controlFont, clSilver));
     UserFontSpan = MakeSpan("\xA7$", "\xA7%", controlFont);
 
-    Version = 4.0f;
-    Author = "New Author";
-    FileVersion = 0.0f;
-    FileMode = 0;
+    SetStartingHeader();
 
     PlainFont = controlFont;
     SpeechFont = SpeechSpan.Font;
@@ -47,12 +44,8 @@ TQOREditorRTF::TQOREditorRTF(TRichEditControl& richEdit) : TKeywordRTFExt(richEd
     ControlHeadFont = controlFont;
     CommentFont = CommentSpan.Font;
 
-    Title = "New QOR-File";
     UseFormatComment = true;
     UseFormatSpeech = true;
-
-    UserFonts.Clear();
-    Markers.clear();
 
     KeywordFont.Style = fsBold;
     KeywordFont.Color = clBlue;
@@ -64,9 +57,19 @@ TQOREditorRTF::TQOREditorRTF(TRichEditControl& richEdit) : TKeywordRTFExt(richEd
     RichEdit.SetPlainText(true);
 }
 
+void TQOREditorRTF::SetStartingHeader() {
+    Version = 4.0f;
+    Author = "New Author";
+    FileVersion = 0.0f;
+    FileMode = 0;
+    Title = "New QOR-File";
+    UserFonts.Clear();
+    Markers.clear();
+}
+
 std::vector<TFont> TQOREditorRTF::StoryFonts() const {
     std::vector<TFont> fonts;
-    fonts.reserve(FirstUserFontIndex + UserFonts.Count());
+    fonts.reserve(FirstUserCategory + UserFonts.Count());
     fonts.push_back(RichEdit.BaseFont());
     fonts.push_back(SpeechSpan.Font);
     fonts.push_back(CommentSpan.Font);

@@ -5,6 +5,7 @@
 #include "ArrayList.h"
 #include "IncrementalHighlighter.h"
 #include "RTFExt.h"
+#include "StoryCategories.h"
 #include "StoryHighlighter.h"
 
 #include <cstdint>
@@ -61,24 +62,16 @@ public:
     void CollectMarkers();
     const std::vector<std::string>& GetMarkers();
 
-    // Font-table order used when the highlighter hands its runs to the control.
-    enum TStoryFontIndex : std::uint16_t {
-        BaseFontIndex,
-        SpeechFontIndex,
-        CommentFontIndex,
-        MarkerFontIndex,
-        KeywordFontIndex,
-        RemarkFontIndex,
-        FirstUserFontIndex,
-    };
+    // The fonts the colouring uses, indexed by TStoryCategory.
+    std::vector<TFont> StoryFonts() const;
 
     TStorySpan SpeechSpan;
     TStorySpan CommentSpan;
     TStorySpan RemarkSpan;
     TStorySpan UserFontSpan;
     TStorySpan MarkerSpan;
-    float Version = 4.0f;
-    std::string Author = "New Author"; // at most 30 characters
+    float Version = 0.0f;
+    std::string Author; // at most 30 characters
     float FileVersion = 0.0f;
     std::uint8_t FileMode = 0;
     TFont PlainFont;
@@ -87,18 +80,19 @@ public:
     TFont ControlFont;
     TFont ControlHeadFont;
     TFont CommentFont;
-    std::string Title = "New QOR-File";
+    std::string Title;
     bool UseFormatComment = true;
     bool UseFormatSpeech = true;
     TArrayList<TFont> UserFonts;
     std::vector<std::string> Markers;
 
 private:
+    // A new story's header values, the one place they are written down: version
+    // 4,0, "New Author", file version 0, mode 0, "New QOR-File", no user fonts.
+    void SetStartingHeader();
+
     // The header lines WriteHeader writes, "<BODY>" last.
     std::vector<std::string> HeaderLines() const;
-
-    // The fonts of the runs, in TStoryFontIndex order.
-    std::vector<TFont> StoryFonts() const;
 
     TStoryRunBuilder runBuilder_;         // Highlight's working memory, kept between calls
     TIncrementalHighlighter incremental_; // what HighlightEdits restarts from

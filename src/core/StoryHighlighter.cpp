@@ -1,4 +1,5 @@
 #include "StoryHighlighter.h"
+#include "StoryCategories.h"
 
 #include "StoryScan.h"
 
@@ -32,16 +33,6 @@ constexpr std::size_t NotFound = std::string_view::npos;
 constexpr std::size_t BlockSize = 64;  // text bytes per bitmap word
 constexpr std::size_t MaxTargets = 16; // bytes a bitmap builder takes in one read of the text
 
-// Font-table indexes (TQOREditorRTF::TStoryFontIndex); user font i is FirstUserFont + i.
-enum TFontIndex : std::uint16_t {
-    BaseFont,
-    SpeechFont,
-    CommentFont,
-    MarkerFont,
-    KeywordFont,
-    RemarkFont,
-    FirstUserFont,
-};
 enum TPass : std::size_t { UserPass, SpeechPass, CommentPass, MarkerPass, KeywordPass, RemarkPass };
 
 // Bitmap builders: for `blocks` whole blocks of 64 bytes starting at `data`, word
@@ -220,7 +211,7 @@ public:
         runs.clear();
         constexpr std::size_t Base = PassCount; // the winner where no pass covers
         constexpr std::array<std::uint16_t, PassCount + 1> fontOf = {
-            FirstUserFont, SpeechFont, CommentFont, MarkerFont, KeywordFont, RemarkFont, BaseFont};
+            FirstUserCategory, SpeechCategory, CommentCategory, MarkerCategory, KeywordCategory, RemarkCategory, BaseCategory};
         const TFontRun* userSpan = s_.userSpans_.data();
         std::array<std::uint64_t, PassCount + 1> lastBit{}; // bit 63 of the word before
         for (std::size_t word = 0; word < words_; ++word) {
@@ -372,7 +363,7 @@ private:
             if (step.CoverBegin < step.CoverEnd) {
                 Cover(UserPass, step.CoverBegin, step.CoverEnd);
                 s_.userSpans_.push_back({step.CoverBegin, step.CoverEnd - step.CoverBegin,
-                                         static_cast<std::uint16_t>(FirstUserFont + step.Font)});
+                                         static_cast<std::uint16_t>(FirstUserCategory + step.Font)});
             }
             c = step.Next;
         }

@@ -13,7 +13,7 @@
 
 namespace qor {
 
-// Font indexes in the runs follow TQOREditorRTF::TStoryFontIndex: 0 base, 1 speech,
+// Font indexes in the runs are TStoryCategory values: 0 base, 1 speech,
 // 2 comment, 3 marker, 4 keyword, 5 remark, 6 + i the user font i.
 // `text` is the control's text (CR LF after every line, no other CR or LF);
 // `keywords` the keyword list; `userFontCount` the number of user fonts. The runs

@@ -19,13 +19,6 @@ namespace {
 
 using test::Ansi;
 
-std::string Join(const std::vector<std::string>& lines, const std::string& lineBreak) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += Ansi(line) + lineBreak;
-    return text;
-}
-
 // Fonts as one letter per offset: b base, s speech, c comment, m marker, k keyword,
 // r remark, 1 to 3 the user fonts.
 constexpr std::string_view FontLetters = "bscmkr123";
@@ -41,7 +34,7 @@ std::string LettersOf(const std::vector<int>& fontIndexes) {
 // yardstick for ComputeStoryRuns. Keywords are searched line by line through the
 // control's line list.
 struct ReferenceResult {
-    std::vector<int> fonts; // per offset, TStoryFontIndex numbering
+    std::vector<int> fonts; // per offset, a TStoryCategory
     int lastUserFont = -1;
 };
 
@@ -93,7 +86,7 @@ ReferenceResult ReferenceHighlight(const TRichEditControl& edit,
             continue;
         }
         if (gate(s))
-            colour(a, l + 3, TQOREditorRTF::FirstUserFontIndex + int(i));
+            colour(a, l + 3, FirstUserCategory + int(i));
         c = a + l + 3;
     }
 
@@ -115,9 +108,9 @@ ReferenceResult ReferenceHighlight(const TRichEditControl& edit,
             c = end + 2;
         }
     };
-    delimited("\"", "\"", TQOREditorRTF::SpeechFontIndex, false);
-    delimited("(", ")", TQOREditorRTF::CommentFontIndex, false);
-    delimited("$$", "\r", TQOREditorRTF::MarkerFontIndex, true);
+    delimited("\"", "\"", SpeechCategory, false);
+    delimited("(", ")", CommentCategory, false);
+    delimited("$$", "\r", MarkerCategory, true);
 
     for (const std::string& k : keywords) {
         if (k.empty() || t.find(k) == npos)
@@ -126,12 +119,12 @@ ReferenceResult ReferenceHighlight(const TRichEditControl& edit,
         for (int line = 0; line < edit.LineCount(); ++line) {
             const std::string text = edit.Line(line);
             for (std::size_t x = text.find(k); x != npos; x = text.find(k, x + k.size() + 1))
-                colour(o + x, (long long)k.size(), TQOREditorRTF::KeywordFontIndex);
+                colour(o + x, (long long)k.size(), KeywordCategory);
             o += text.size() + 2;
         }
     }
 
-    delimited("//", "\r", TQOREditorRTF::RemarkFontIndex, true);
+    delimited("//", "\r", RemarkCategory, true);
     return result;
 }
 
@@ -170,17 +163,9 @@ struct Story {
         }
     }
 
-    std::vector<TFont> FontTable() const {
-        std::vector<TFont> fonts = {edit.BaseFont(),     doc.SpeechSpan.Font, doc.CommentSpan.Font,
-                                    doc.MarkerSpan.Font, doc.KeywordFont,     doc.RemarkSpan.Font};
-        for (int i = 0; i < doc.UserFonts.Count(); ++i)
-            fonts.push_back(*doc.UserFonts.Get(i));
-        return fonts;
-    }
-
     // The fonts the control shows, as letters.
     std::string ShownLetters() const {
-        const std::vector<TFont> table = FontTable();
+        const std::vector<TFont> table = doc.StoryFonts();
         std::vector<int> shown;
         for (std::size_t o = 0; o < edit.Text().size(); ++o) {
             const TFont font = edit.FontAt(o);
@@ -193,263 +178,142 @@ struct Story {
     TQOREditorRTF doc;
 };
 
-struct FontRange {
-    std::size_t first, last; // inclusive, as in the worked examples
-    char font;
-};
-
-std::string LettersOf(const std::vector<FontRange>& ranges) {
-    std::string letters;
-    for (const FontRange& r : ranges) {
-        EXPECT_EQ(r.first, letters.size()) << "expected ranges must tile the text";
-        letters.append(r.last - r.first + 1, r.font);
+// Colouring as marked text, in the manner of syntax highlighters' reference files:
+// every stretch in one font other than the base font is written {x:...} with x the
+// font's letter, e.g. He said {s:"Hello"} {c:(softly)}. Stories in these tests hold
+// no braces.
+std::string Marked(std::string_view text, std::string_view letters) {
+    std::string marked;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t end = i;
+        while (end < text.size() && letters[end] == letters[i])
+            ++end;
+        const std::string_view piece = text.substr(i, end - i);
+        if (letters[i] == 'b')
+            marked += piece;
+        else
+            marked.append("{").append(1, letters[i]).append(":").append(piece).append("}");
+        i = end;
     }
-    return letters;
+    return marked;
+}
+
+// The text of marked text, without its marks.
+std::string Unmarked(std::string_view marked) {
+    std::string text;
+    for (std::size_t i = 0; i < marked.size(); ++i) {
+        if (marked[i] == '{')
+            i += 2; // the letter and the colon
+        else if (marked[i] != '}')
+            text += marked[i];
+    }
+    return text;
 }
 
 struct HighlightCase {
     const char* name;
-    std::vector<std::string> lines;
+    const char* marked; // the text as the control holds it (CR LF breaks), marked
     int userFonts;
-    std::vector<FontRange> expected;
     std::vector<std::string> markers;
 };
 
 const std::vector<HighlightCase>& Cases() {
     static const std::vector<HighlightCase> cases = {
         {"worked example",
-         {"say \"no\"", "<BODY>", "He said \"Hello\" (softly)", "$$Intro", "§$1Big§% text",
-          "// note", "<END>"},
+         "say \"no\"\r\n{k:<BODY>}\r\nHe said {s:\"Hello\"} "
+         "{c:(softly)}\r\n{m:$$Intro\r}\n{k:§$}{1:1Big}{k:§%}{1: }text\r\n{r:// "
+         "note\r}\n{k:<END>}\r\n",
          1,
-         {{0, 9, 'b'},
-          {10, 15, 'k'},
-          {16, 25, 'b'},
-          {26, 32, 's'},
-          {33, 33, 'b'},
-          {34, 41, 'c'},
-          {42, 43, 'b'},
-          {44, 51, 'm'},
-          {52, 52, 'b'},
-          {53, 54, 'k'},
-          {55, 58, '1'},
-          {59, 60, 'k'},
-          {61, 61, '1'},
-          {62, 67, 'b'},
-          {68, 75, 'r'},
-          {76, 76, 'b'},
-          {77, 81, 'k'},
-          {82, 83, 'b'}},
          {"Intro"}},
-        {"quote after a closing quote is skipped",
-         {"<BODY>", "\"a\"\"b\""},
-         0,
-         {{0, 5, 'k'}, {6, 7, 'b'}, {8, 10, 's'}, {11, 12, 'b'}, {13, 15, 's'}},
-         {}},
-        {"unclosed speech runs to the end",
-         {"<BODY>", "say \"hi", "next"},
-         0,
-         {{0, 5, 'k'}, {6, 11, 'b'}, {12, 22, 's'}},
-         {}},
-        {"comment overrides speech",
-         {"<BODY>", "(a \"b\" c)"},
-         0,
-         {{0, 5, 'k'}, {6, 7, 'b'}, {8, 16, 'c'}, {17, 18, 'b'}},
-         {}},
+        {"quote after a closing quote is skipped", "{k:<BODY>}\r\n{s:\"a\"}\"b{s:\"\r\n}", 0, {}},
+        {"unclosed speech runs to the end", "{k:<BODY>}\r\nsay {s:\"hi\r\nnext\r\n}", 0, {}},
+        {"comment overrides speech", "{k:<BODY>}\r\n{c:(a \"b\" c)}\r\n", 0, {}},
         {"remark only at a line start",
-         {"<BODY>", "\"a // b\"", "// c \"d\""},
+         "{k:<BODY>}\r\n{s:\"a // b\"}\r\n{r:// c \"d\"\r}\n",
          0,
-         {{0, 5, 'k'}, {6, 7, 'b'}, {8, 15, 's'}, {16, 17, 'b'}, {18, 26, 'r'}, {27, 27, 'b'}},
          {}},
         {"marker only at a line start, listed anywhere",
-         {"<BODY>", "x $$no", "$$yes"},
+         "{k:<BODY>}\r\nx $$no\r\n{m:$$yes\r}\n",
          0,
-         {{0, 5, 'k'}, {6, 15, 'b'}, {16, 21, 'm'}, {22, 22, 'b'}},
          {"$$no", "yes"}},
         {"a second span ends the first",
-         {"<BODY>", "§$1abc§$2def§% x"},
+         "{k:<BODY>}\r\n{k:§$}{1:1abc}{k:§$}{2:2def}{k:§%}{2: }x\r\n",
          2,
-         {{0, 5, 'k'},
-          {6, 7, 'b'},
-          {8, 9, 'k'},
-          {10, 13, '1'},
-          {14, 15, 'k'},
-          {16, 19, '2'},
-          {20, 21, 'k'},
-          {22, 22, '2'},
-          {23, 25, 'b'}},
          {}},
         {"two characters after a one-digit index run to the end",
-         {"<BODY>", "§$1ab§$2cd§%", "tail"},
+         "{k:<BODY>}\r\n{k:§$}{1:1ab}{k:§$}{1:2cd}{k:§%}{1:\r\ntail\r\n}",
          2,
-         {{0, 5, 'k'},
-          {6, 7, 'b'},
-          {8, 9, 'k'},
-          {10, 12, '1'},
-          {13, 14, 'k'},
-          {15, 17, '1'},
-          {18, 19, 'k'},
-          {20, 27, '1'}},
          {}},
         {"unknown index is skipped, later spans coloured",
-         {"<BODY>", "§$9abc§% §$1x§%!"},
+         "{k:<BODY>}\r\n{k:§$}9abc{k:§%} {k:§$}{1:1x}{k:§%}{1:!}\r\n",
          2,
-         {{0, 5, 'k'},
-          {6, 7, 'b'},
-          {8, 9, 'k'},
-          {10, 13, 'b'},
-          {14, 15, 'k'},
-          {16, 16, 'b'},
-          {17, 18, 'k'},
-          {19, 20, '1'},
-          {21, 22, 'k'},
-          {23, 23, '1'},
-          {24, 25, 'b'}},
          {}},
-        {"no user fonts",
-         {"<BODY>", "§$1ab§% x"},
-         0,
-         {{0, 5, 'k'}, {6, 7, 'b'}, {8, 9, 'k'}, {10, 12, 'b'}, {13, 14, 'k'}, {15, 18, 'b'}},
-         {}},
-        {"index 0 is the first user font",
-         {"<BODY>", "§$0ab§%."},
-         1,
-         {{0, 5, 'k'},
-          {6, 7, 'b'},
-          {8, 9, 'k'},
-          {10, 12, '1'},
-          {13, 14, 'k'},
-          {15, 15, '1'},
-          {16, 17, 'b'}},
-         {}},
-        {"no digits is the first user font",
-         {"<BODY>", "§$ab§%."},
-         1,
-         {{0, 5, 'k'},
-          {6, 7, 'b'},
-          {8, 9, 'k'},
-          {10, 11, '1'},
-          {12, 13, 'k'},
-          {14, 14, '1'},
-          {15, 16, 'b'}},
-         {}},
+        {"no user fonts", "{k:<BODY>}\r\n{k:§$}1ab{k:§%} x\r\n", 0, {}},
+        {"index 0 is the first user font", "{k:<BODY>}\r\n{k:§$}{1:0ab}{k:§%}{1:.}\r\n", 1, {}},
+        {"no digits is the first user font", "{k:<BODY>}\r\n{k:§$}{1:ab}{k:§%}{1:.}\r\n", 1, {}},
         {"without digits the next start tag is passed over",
-         {"<BODY>", "§$ab§$c§%d"},
+         "{k:<BODY>}\r\n{k:§$}{1:ab}{k:§$}c{k:§%}d\r\n",
          1,
-         {{0, 5, 'k'},
-          {6, 7, 'b'},
-          {8, 9, 'k'},
-          {10, 11, '1'},
-          {12, 13, 'k'},
-          {14, 14, 'b'},
-          {15, 16, 'k'},
-          {17, 19, 'b'}},
          {}},
         {"an index beyond 2147483647 is the first user font",
-         {"<BODY>", "§$2147483648x§%"},
+         "{k:<BODY>}\r\n{k:§$}214748364{1:8x}{k:§%}{1:\r}\n",
          1,
-         {{0, 5, 'k'},
-          {6, 7, 'b'},
-          {8, 9, 'k'},
-          {10, 18, 'b'},
-          {19, 20, '1'},
-          {21, 22, 'k'},
-          {23, 23, '1'},
-          {24, 24, 'b'}},
          {}},
         {"a start tag right after several digits colours nothing",
-         {"<BODY>", "§$01§$1ab§%"},
+         "{k:<BODY>}\r\n{k:§$}01{k:§$}{1:1ab}{k:§%}{1:\r}\n",
          1,
-         {{0, 5, 'k'},
-          {6, 7, 'b'},
-          {8, 9, 'k'},
-          {10, 11, 'b'},
-          {12, 13, 'k'},
-          {14, 16, '1'},
-          {17, 18, 'k'},
-          {19, 19, '1'},
-          {20, 20, 'b'}},
          {}},
         {"a start tag inside the reach of many digits colours nothing",
-         {"<BODY>", "§$0001§$1a§%"},
+         "{k:<BODY>}\r\n{k:§$}0001{k:§$}{1:1a}{k:§%}{1:\r}\n",
          1,
-         {{0, 5, 'k'},
-          {6, 7, 'b'},
-          {8, 9, 'k'},
-          {10, 13, 'b'},
-          {14, 15, 'k'},
-          {16, 17, '1'},
-          {18, 19, 'k'},
-          {20, 20, '1'},
-          {21, 21, 'b'}},
          {}},
-        {"keywords at their own line's offsets",
-         {"<BODY>", "?=A", "?=B"},
-         0,
-         {{0, 5, 'k'}, {6, 7, 'b'}, {8, 9, 'k'}, {10, 12, 'b'}, {13, 14, 'k'}, {15, 17, 'b'}},
-         {}},
+        {"keywords at their own line's offsets", "{k:<BODY>}\r\n{k:?=}A\r\n{k:?=}B\r\n", 0, {}},
         {"a keyword right after the same keyword is not coloured",
-         {"<BODY>", "?=?=?= ?="},
+         "{k:<BODY>}\r\n{k:?=}?={k:?=} {k:?=}\r\n",
          0,
-         {{0, 5, 'k'},
-          {6, 7, 'b'},
-          {8, 9, 'k'},
-          {10, 11, 'b'},
-          {12, 13, 'k'},
-          {14, 14, 'b'},
-          {15, 16, 'k'},
-          {17, 18, 'b'}},
          {}},
-        {"spans before the body tag stay plain",
-         {"§$1ab§%", "<BODY>"},
-         1,
-         {{0, 1, 'k'}, {2, 4, 'b'}, {5, 6, 'k'}, {7, 8, 'b'}, {9, 14, 'k'}, {15, 16, 'b'}},
-         {}},
+        {"spans before the body tag stay plain", "{k:§$}1ab{k:§%}\r\n{k:<BODY>}\r\n", 1, {}},
         {"no body tag: spans everywhere, first line fails the line-start test",
-         {"$$top", "// top", "say \"no\" (x)"},
+         "$$top\r\n{r:// top\r}\nsay {s:\"no\"} {c:(x)}\r\n",
          0,
-         {{0, 6, 'b'},
-          {7, 13, 'r'},
-          {14, 18, 'b'},
-          {19, 22, 's'},
-          {23, 23, 'b'},
-          {24, 26, 'c'},
-          {27, 28, 'b'}},
          {"top"}},
-        {"remark at offset 0 fails the line-start test",
-         {"// x", "$$y"},
-         0,
-         {{0, 5, 'b'}, {6, 9, 'm'}, {10, 10, 'b'}},
-         {"y"}},
+        {"remark at offset 0 fails the line-start test", "// x\r\n{m:$$y\r}\n", 0, {"y"}},
     };
     return cases;
 }
 
 TEST(StoryHighlight, CasesColourAsExpectedWithEveryKindOfLineBreak) {
     for (const HighlightCase& c : Cases()) {
+        const std::string expected = Ansi(c.marked);
+        const std::string crlfText = Unmarked(expected);
         for (const std::string lineBreak : {"\r\n", "\n", "\r"}) {
             SCOPED_TRACE(std::string(c.name) + ", line break " + testing::PrintToString(lineBreak));
             Story story(c.userFonts);
-            std::string text = Join(c.lines, lineBreak);
+            std::string text;
+            for (std::size_t i = 0; i < crlfText.size(); ++i) {
+                const bool isBreak = crlfText.compare(i, 2, "\r\n") == 0;
+                text += isBreak ? lineBreak : std::string(1, crlfText[i]);
+                i += isBreak ? 1 : 0;
+            }
             if (lineBreak != "\r\n")
-                text.pop_back(); // the last break is optional
+                text.resize(text.size() - lineBreak.size()); // the last break is optional
             story.edit.SetText(text);
             story.doc.Highlight();
 
-            const std::string expected = LettersOf(c.expected);
-            EXPECT_EQ(story.ShownLetters(), expected) << testing::PrintToString(story.edit.Text());
+            EXPECT_EQ(Marked(story.edit.Text(), story.ShownLetters()), expected);
             EXPECT_EQ(story.doc.Markers, c.markers);
 
             // The literal passes agree with the table, too.
             const ReferenceResult reference =
                 ReferenceHighlight(story.edit, story.doc.Keywords, c.userFonts);
-            EXPECT_EQ(LettersOf(reference.fonts), expected);
+            EXPECT_EQ(Marked(story.edit.Text(), LettersOf(reference.fonts)), expected);
         }
     }
 }
 
 TEST(StoryHighlight, KeepsTheSelectionAndRaisesNoChange) {
     Story story(1);
-    story.edit.SetText(Join(Cases()[0].lines, "\r\n"));
+    story.edit.SetText(Unmarked(Ansi(Cases()[0].marked)));
     story.edit.SetSelStart(20);
     story.edit.SetSelLength(5);
     int changes = 0;

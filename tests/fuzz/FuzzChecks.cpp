@@ -312,7 +312,7 @@ void CheckHighlight(std::string_view bytes) {
     for (std::size_t k = 0; k < runs.size(); ++k) {
         const TFontRun& run = runs[k];
         Require(run.Start == covered && run.Length > 0, "runs leave a gap or overlap");
-        Require(run.FontIndex < TQOREditorRTF::FirstUserFontIndex + userFontCount,
+        Require(run.FontIndex < FirstUserCategory + userFontCount,
                 "run names a font that does not exist");
         Require(k == 0 || runs[k - 1].FontIndex != run.FontIndex, "neighbour runs share a font");
         covered += run.Length;
@@ -322,20 +322,20 @@ void CheckHighlight(std::string_view bytes) {
     // The control shows what the runs say.
     const auto fontOf = [&](std::uint16_t index) -> TFont {
         switch (index) {
-        case TQOREditorRTF::BaseFontIndex:
+        case BaseCategory:
             return edit.BaseFont();
-        case TQOREditorRTF::SpeechFontIndex:
+        case SpeechCategory:
             return document.SpeechSpan.Font;
-        case TQOREditorRTF::CommentFontIndex:
+        case CommentCategory:
             return document.CommentSpan.Font;
-        case TQOREditorRTF::MarkerFontIndex:
+        case MarkerCategory:
             return document.MarkerSpan.Font;
-        case TQOREditorRTF::KeywordFontIndex:
+        case KeywordCategory:
             return document.KeywordFont;
-        case TQOREditorRTF::RemarkFontIndex:
+        case RemarkCategory:
             return document.RemarkSpan.Font;
         default:
-            return *document.UserFonts.Get(index - TQOREditorRTF::FirstUserFontIndex);
+            return *document.UserFonts.Get(index - FirstUserCategory);
         }
     };
     for (const TFontRun& run : runs) {
