@@ -5,7 +5,7 @@
 
 namespace qor {
 
-std::string EncodeFont(const TFont& font) {
+std::string EncodeFontStyle(const TFont& font) {
     std::string style;
     if (font.Has(fsBold))
         style += 'B';
@@ -13,7 +13,11 @@ std::string EncodeFont(const TFont& font) {
         style += 'I';
     if (font.Has(fsUnderline))
         style += 'U';
-    return font.Name + '/' + std::to_string(font.Size) + '/' + style + '/' +
+    return style;
+}
+
+std::string EncodeFont(const TFont& font) {
+    return font.Name + '/' + std::to_string(font.Size) + '/' + EncodeFontStyle(font) + '/' +
            ColorToHex(font.Color, false);
 }
 

@@ -6,8 +6,12 @@
 
 namespace qor {
 
-// Style letters B, I, U (strike-out is never written); colour as lower-case hex,
-// at least six digits, blue first.
+// The style letters B, I, U of a font (strike-out is never written), as both the
+// descriptor and the settings file keep them.
+std::string EncodeFontStyle(const TFont& font);
+
+// Style letters as EncodeFontStyle; colour as lower-case hex, at least six digits,
+// blue first.
 std::string EncodeFont(const TFont& font);
 
 // Applies the fields one after another and stops at the first failure, leaving the

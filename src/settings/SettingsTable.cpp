@@ -88,15 +88,4 @@ TFont TSettingsReader::ReadFont(const std::string& section) const {
     return font;
 }
 
-std::string EncodeFontStyle(const TFont& font) {
-    std::string style;
-    if (font.Has(fsBold))
-        style += 'B';
-    if (font.Has(fsItalic))
-        style += 'I';
-    if (font.Has(fsUnderline))
-        style += 'U';
-    return style;
-}
-
 } // namespace qor

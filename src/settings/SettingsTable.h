@@ -49,7 +49,4 @@ private:
     const TIniDocument* standIn_;
 };
 
-// The style letters of a font as the settings file keeps them ("B", "I", "U").
-std::string EncodeFontStyle(const TFont& font);
-
 } // namespace qor
