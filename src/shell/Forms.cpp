@@ -42,6 +42,8 @@ TApplicationForms::TApplicationForms() {
     Create(owned_, order_, SectionsForm);
     Create(owned_, order_, ImageForm);
     Create(owned_, order_, SelectForm);
+    QObject::connect(SectionsForm, &TSectionsForm::MarkerChosen, MainForm,
+                     &TMainForm::GoToSectionMarker);
 }
 
 TApplicationForms::~TApplicationForms() {

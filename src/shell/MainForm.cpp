@@ -2,11 +2,11 @@
 #include "shell/MainMenu.h"
 
 #include "core/QOREditorRTF.h"
+#include "settings/IniFile.h"
 #include "shell/CrashRecovery.h"
 #include "shell/EditActions.h"
 #include "shell/EditorGlobals.h"
 #include "shell/ErrorDisplay.h"
-#include "settings/IniFile.h"
 #include "shell/QtRichEdit.h"
 
 #include <QAction>
@@ -115,8 +115,8 @@ void TMainForm::FormCreate() {
     FileModified = false;
     FileNamed = false;
     PlainTextMode = false;
-    UpdateMode = 0;
-    InsertMode = 0;
+    UpdateMode = TUpdateMode::KeyUp;
+    InsertMode = TInsertMode::AtCaret;
     FirstRun = true;
     EditorRTF = std::make_unique<TQOREditorRTF>(*RTFEdit);
     PlainTextFont = std::make_unique<TFont>();

@@ -1,7 +1,7 @@
 #pragma once
 // The main window: the story in RTFEdit, the menu tree, the start-up timer, the
-// file dialogs, and every menu command. Commands that belong to a dialog are
-// defined beside that dialog (src/tagdialogs, src/builders).
+// file dialogs, and every menu command. The dialogs' commands hand values to their
+// dialog (src/tagdialogs, src/builders) and apply what it gives back.
 #include "core/Font.h"
 
 #include <QMainWindow>
@@ -97,15 +97,18 @@ public:
     // Edit menu.
     void RePrecache1Click();
     void UpdateView1Click();
-    // Config menu (defined beside their dialogs).
+    // Config menu (HeaderCommands.cpp).
     void DataTag1Click();
     void FontTag1Click();
     void TitleTag1Click();
     void UserFontTag1Click();
     void ControlsTag1Click();
     void ConfigureEditor1Click();
-    // QOR menu (defined beside their dialogs).
+    // QOR menu (HeaderCommands.cpp, StatementCommands.cpp).
     void ViewSections1Click();
+    // The sections view's chosen entry: the caret goes to the start of the
+    // index-th marker line of the text as it is now.
+    void GoToSectionMarker(int index);
     void InsertSELECT1Click();
     void InsertIMAGE1Click();
     void InsertMarker1Click();

@@ -92,9 +92,9 @@ void TMainForm::LoadSettings() {
 
     PlainTextMode = ini.ReadBool("Editor", "PlainText", false);
     RTFEdit->SetPlainText(PlainTextMode);
-    UpdateMode = static_cast<std::uint8_t>(ini.ReadInteger("Editor", "UpdateMode", 0));
-    UpdateView1->setEnabled(UpdateMode == 3);
-    InsertMode = static_cast<std::uint8_t>(ini.ReadInteger("Editor", "InsertMode", 0));
+    UpdateMode = UpdateModeFromNumber(ini.ReadInteger("Editor", "UpdateMode", 0));
+    UpdateView1->setEnabled(UpdateMode == TUpdateMode::Manual);
+    InsertMode = InsertModeFromNumber(ini.ReadInteger("Editor", "InsertMode", 0));
     RTFEdit->SetBackgroundColor(HexToColor(ini.ReadString("Editor", "BGColor", "ffffff")));
 }
 
@@ -117,8 +117,8 @@ void TMainForm::SaveSettings() {
     ini.WriteString("Defaults", "Title", doc.Title);
     ini.WriteString("Editor", "BGColor", ColorToHex(RTFEdit->BackgroundColor(), true));
     ini.WriteBool("Editor", "PlainText", PlainTextMode);
-    ini.WriteInteger("Editor", "UpdateMode", UpdateMode);
-    ini.WriteInteger("Editor", "InsertMode", InsertMode);
+    ini.WriteInteger("Editor", "UpdateMode", ModeNumber(UpdateMode));
+    ini.WriteInteger("Editor", "InsertMode", ModeNumber(InsertMode));
     ini.UpdateFile();
 }
 

@@ -16,7 +16,7 @@ namespace qor {
 void TMainForm::InsertText(const std::string& text) {
     const int count = RTFEdit->LineCount();
     int line = 0;
-    if (InsertMode == 0) {
+    if (InsertMode == TInsertMode::AtCaret) {
         // Statements are lines of their own: with the caret at the start of a line
         // they go before it, with the caret inside a line after it. A selection
         // is left as it is.
@@ -26,7 +26,7 @@ void TMainForm::InsertText(const std::string& text) {
         if (caret.selectionStart() > block.position())
             ++line;
         line = std::min(line, count);
-    } else if (InsertMode == 1) {
+    } else if (InsertMode == TInsertMode::AtTextEnd) {
         // In front of the last line, "<END>" in a well-formed story.
         if (count == 0)
             return;
@@ -39,7 +39,7 @@ void TMainForm::InsertText(const std::string& text) {
     // leaves an empty line after it.
     const int before = RTFEdit->LineCount();
     RTFEdit->InsertLine(line, text + "\r\n");
-    if (InsertMode != 0)
+    if (InsertMode != TInsertMode::AtCaret)
         return;
     // The caret goes right after the statement, so the next one follows it.
     const int inserted = RTFEdit->LineCount() - before;

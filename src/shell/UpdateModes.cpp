@@ -11,7 +11,8 @@ constexpr std::uint16_t VK_RETURN = 13;
 }
 
 void TMainForm::RTFEditKeyUp(std::uint16_t& key) {
-    if (!(UpdateMode == 0 || (UpdateMode == 2 && key == VK_RETURN)))
+    if (!(UpdateMode == TUpdateMode::KeyUp ||
+          (UpdateMode == TUpdateMode::EnterKey && key == VK_RETURN)))
         return;
     if (PlainTextMode)
         return;
@@ -19,7 +20,7 @@ void TMainForm::RTFEditKeyUp(std::uint16_t& key) {
 }
 
 void TMainForm::RTFEditChange() {
-    if (UpdateMode == 1 && !PlainTextMode)
+    if (UpdateMode == TUpdateMode::Change && !PlainTextMode)
         EditorRTF->HighlightEdits();
     FileModified = true;
 }

@@ -2,21 +2,14 @@
 #include "tagdialogs/TagDialogLook.h"
 
 #include "core/NumberText.h"
-#include "core/QOREditorRTF.h"
-#include "shell/EditorGlobals.h"
 #include "shell/FontConversion.h"
-#include "shell/Forms.h"
-#include "shell/MainForm.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
-#include <QPixmap> // EditorGlobals.h owns a QPixmap
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -126,52 +119,21 @@ bool TConfigEditorForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TMainForm::ConfigureEditor1Click() {
-    if (FileModified &&
-        QMessageBox::warning(this, QStringLiteral("Configure Warning"),
-                             QStringLiteral("Reconfiguring the Editor will delete all your "
-                                            "modifications to the current file! Open Dialog "
-                                            "anyway?"),
-                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return;
-
-    TRichEditControl& edit = EditorRTF->RichEdit; // RTFEdit
-    TConfigEditorForm& form = *ConfigEditorForm;
-    form.ShowColor(edit.BackgroundColor());
-    form.PlainTextCheckBox->setChecked(PlainTextMode);
-    form.UpdateModeRadioGroup->SetItemIndex(UpdateMode);
-    form.InsertModeRadioGroup->SetItemIndex(InsertMode);
-    form.VersionRadioGroup->SetItemIndex(VersionItemIndex(EditorRTF->Version));
+bool ConfigureEditor(TConfigEditorForm& form, TEditorOptions& options) {
+    form.ShowColor(options.Background);
+    form.PlainTextCheckBox->setChecked(options.PlainText);
+    form.UpdateModeRadioGroup->SetItemIndex(ModeNumber(options.UpdateMode));
+    form.InsertModeRadioGroup->SetItemIndex(ModeNumber(options.InsertMode));
+    form.VersionRadioGroup->SetItemIndex(VersionItemIndex(options.Version));
     if (form.exec() != QDialog::Accepted)
-        return;
+        return false;
 
-    edit.SetBackgroundColor(form.ChosenColor());
-    PlainTextMode = form.PlainTextCheckBox->isChecked();
-    UpdateMode = std::uint8_t(form.UpdateModeRadioGroup->ItemIndex());
-    InsertMode = std::uint8_t(form.InsertModeRadioGroup->ItemIndex());
-    edit.SetPlainText(PlainTextMode);
-    UpdateView1->setEnabled(UpdateMode == 3);
-    EditorRTF->NewDocument();
-    EditorRTF->Version = float(form.VersionRadioGroup->ItemIndex() + 1);
-    EditorRTF->WriteHeader();
-    // A new story has no file yet: the next Save asks for a name instead of
-    // overwriting the story that was open.
-    CurrentFileName.clear();
-    FileNamed = false;
-
-    const std::size_t selStart = edit.SelStart();
-    const std::size_t selLength = edit.SelLength();
-    edit.SetSelStart(0);
-    edit.SetSelLength(edit.Text().size());
-    // Plain text stands out against any background: black on white, white on black.
-    PlainTextFont->Color = ~edit.BackgroundColor() & 0xFFFFFF;
-    const TFont& font = PlainTextMode ? *PlainTextFont : EditorRTF->PlainFont;
-    edit.SetSelFont(font);
-    edit.SetBaseFont(font);
-    edit.SetSelStart(selStart);
-    edit.SetSelLength(selLength);
-
-    UpdateView1Click();
+    options.Background = form.ChosenColor();
+    options.PlainText = form.PlainTextCheckBox->isChecked();
+    options.UpdateMode = UpdateModeFromNumber(form.UpdateModeRadioGroup->ItemIndex());
+    options.InsertMode = InsertModeFromNumber(form.InsertModeRadioGroup->ItemIndex());
+    options.Version = float(form.VersionRadioGroup->ItemIndex() + 1);
+    return true;
 }
 
 } // namespace qor

@@ -1,8 +1,10 @@
 #pragma once
 // The Configure Editor dialog: background colour, plain-text mode, update mode,
-// insert mode and format version. ConfigureEditor1Click fills it from the editor
-// and, on OK, applies the options and starts a new document.
+// insert mode and format version. ConfigureEditor fills it from the editor's
+// options and gives back the chosen ones; the editor applies them and starts a new
+// document.
 #include "core/Font.h"
+#include "settings/EditorModes.h"
 #include "shell/RadioGroup.h"
 
 #include <QDialog>
@@ -45,5 +47,20 @@ private:
     // chosen in it, black the first time.
     TColor lastDialogColor_ = clBlack;
 };
+
+// The editor options the dialog shows and chooses.
+struct TEditorOptions {
+    TColor Background = clWhite;
+    bool PlainText = false;
+    TUpdateMode UpdateMode = TUpdateMode::KeyUp;
+    TInsertMode InsertMode = TInsertMode::AtCaret;
+    // The story format version: 1.0 to 4.0 from the dialog; a version below 1
+    // selects no item, and OK without one gives 0.
+    float Version = 4;
+};
+
+// Shows the options; on OK true and the options chosen, on Cancel false and the
+// options as they were. A mode number beyond the dialog's items selects the last.
+bool ConfigureEditor(TConfigEditorForm& form, TEditorOptions& options);
 
 } // namespace qor

@@ -1,13 +1,7 @@
 #include "tagdialogs/ControlsTagForm.h"
 #include "tagdialogs/TagDialogLook.h"
 
-#include "core/QOREditorRTF.h"
-#include "shell/EditorGlobals.h"
-#include "shell/Forms.h"
-#include "shell/MainForm.h"
-
 #include <QCheckBox>
-#include <QPixmap> // EditorGlobals.h owns a QPixmap
 #include <QPushButton>
 
 namespace qor {
@@ -29,18 +23,14 @@ TControlsTagForm::TControlsTagForm(QWidget* parent) : QDialog(parent) {
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TMainForm::ControlsTag1Click() {
-    // The dialog starts from the header as it stands in the text, edited by hand or not.
-    EditorRTF->ReadHeaderForEditing();
-    ControlsTagForm->CheckBox1->setChecked(EditorRTF->UseFormatSpeech);
-    ControlsTagForm->CheckBox2->setChecked(EditorRTF->UseFormatComment);
-    if (ControlsTagForm->exec() != QDialog::Accepted)
-        return;
-    EditorRTF->UseFormatSpeech = ControlsTagForm->CheckBox1->isChecked();
-    EditorRTF->UseFormatComment = ControlsTagForm->CheckBox2->isChecked();
-    EditorRTF->WriteHeader();
-    EditorRTF->Highlight();
-    FileModified = true;
+bool EditControlsTag(TControlsTagForm& form, TControlSwitches& switches) {
+    form.CheckBox1->setChecked(switches.FormatSpeech);
+    form.CheckBox2->setChecked(switches.FormatComment);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    switches.FormatSpeech = form.CheckBox1->isChecked();
+    switches.FormatComment = form.CheckBox2->isChecked();
+    return true;
 }
 
 } // namespace qor

@@ -1,6 +1,6 @@
 #pragma once
 // The Controls-Tag dialog: the two formatting switches of the story header's
-// controls block. The form has no logic of its own; ControlsTag1Click fills it,
+// controls block. The form has no logic of its own; EditControlsTag fills it,
 // shows it and copies the ticks back on OK.
 #include <QDialog>
 
@@ -19,5 +19,15 @@ public:
     QPushButton* Button1 = nullptr; // "OK": accepts
     QPushButton* Button2 = nullptr; // "Cancel": rejects
 };
+
+// The controls block's two switches.
+struct TControlSwitches {
+    bool FormatSpeech = false;  // UseFormatSpeech
+    bool FormatComment = false; // UseFormatComment
+};
+
+// Ticks the boxes as the switches stand; on OK true and the ticks, on Cancel
+// false and the switches as they were.
+bool EditControlsTag(TControlsTagForm& form, TControlSwitches& switches);
 
 } // namespace qor

@@ -5,9 +5,6 @@
 #include "core/Errors.h"
 #include "core/NumberText.h"
 #include "core/QOREditorRTF.h"
-#include "shell/EditorGlobals.h"
-#include "shell/Forms.h"
-#include "shell/MainForm.h"
 #include "shell/Windows1252.h"
 
 #include <QHBoxLayout>
@@ -15,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPixmap> // EditorGlobals.h owns a QPixmap
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -206,23 +202,17 @@ void TDataTagForm::UpDown2Click(TUDBtnType button) {
     ShowSpinnerVersion();
 }
 
-void TMainForm::DataTag1Click() {
-    // The dialog starts from the header as it stands in the text, edited by hand or not.
-    EditorRTF->ReadHeaderForEditing();
-    TDataTagForm& form = *DataTagForm;
-    form.Edit1->setText(FromWindows1252(EditorRTF->Author));
-    form.Edit2->setText(QString::fromStdString(TDataTagForm::VersionText(EditorRTF->FileVersion)));
+bool EditDataTag(TDataTagForm& form, TDataTagValues& values) {
+    form.Edit1->setText(FromWindows1252(values.Author));
+    form.Edit2->setText(QString::fromStdString(TDataTagForm::VersionText(values.FileVersion)));
     form.ListBox1->setCurrentRow(0);
     if (form.exec() != QDialog::Accepted)
-        return;
+        return false;
 
     // OK has checked both values, so they convert.
-    EditorRTF->Author = ToWindows1252(form.Edit1->text()).substr(0, MaxAuthorLength);
-    EditorRTF->FileVersion = static_cast<float>(StrToFloatComma(ToWindows1252(form.Edit2->text())));
-    EditorRTF->FileMode = 0;
-    EditorRTF->WriteHeader();
-    EditorRTF->Highlight();
-    FileModified = true;
+    values.Author = ToWindows1252(form.Edit1->text()).substr(0, MaxAuthorLength);
+    values.FileVersion = static_cast<float>(StrToFloatComma(ToWindows1252(form.Edit2->text())));
+    return true;
 }
 
 } // namespace qor

@@ -52,4 +52,16 @@ private:
     void ShowSpinnerVersion();
 };
 
+// What the Data-Tag dialog edits. The file mode is not among them: the list only
+// shows the modes, and OK always stores the first.
+struct TDataTagValues {
+    std::string Author; // Windows-1252
+    float FileVersion = 1;
+};
+
+// Shows the values with the first file mode selected; on OK (which has checked
+// them) true and the values as typed, the author cut to MaxAuthorLength bytes;
+// on Cancel false and the values as they were.
+bool EditDataTag(TDataTagForm& form, TDataTagValues& values);
+
 } // namespace qor

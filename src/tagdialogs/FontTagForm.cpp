@@ -1,18 +1,13 @@
 #include "tagdialogs/FontTagForm.h"
 #include "tagdialogs/TagDialogLook.h"
 
-#include "core/QOREditorRTF.h"
-#include "shell/EditorGlobals.h"
-#include "shell/Forms.h"
-#include "shell/MainForm.h"
-#include "shell/QtRichEdit.h"
-
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap> // EditorGlobals.h owns a QPixmap
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace qor {
 
@@ -150,33 +145,20 @@ void TFontTagForm::KeywordLabelMouseUp(Qt::MouseButton button) {
     LabelMouseUp(KeywordLabel, button);
 }
 
-void TMainForm::FontTag1Click() {
-    // The dialog starts from the header as it stands in the text, edited by hand or not.
-    EditorRTF->ReadHeaderForEditing();
-    TFontTagForm& form = *FontTagForm;
-    form.PlainLabel->SetFont(EditorRTF->PlainFont);
-    form.SpeechLabel->SetFont(EditorRTF->SpeechFont);
-    form.CommentLabel->SetFont(EditorRTF->CommentFont);
-    form.TitleLabel->SetFont(EditorRTF->TitleFont);
-    form.ControlLabel->SetFont(EditorRTF->ControlFont);
-    form.ControlHeadLabel->SetFont(EditorRTF->ControlHeadFont);
-    form.RemarkLabel->SetFont(EditorRTF->RemarkSpan.Font);
-    form.KeywordLabel->SetFont(EditorRTF->KeywordFont);
+bool EditFontTag(TFontTagForm& form, TCategoryFonts& fonts) {
+    const std::pair<TFontLabel*, TFont*> labels[] = {
+        {form.PlainLabel, &fonts.Plain},     {form.SpeechLabel, &fonts.Speech},
+        {form.CommentLabel, &fonts.Comment}, {form.TitleLabel, &fonts.Title},
+        {form.ControlLabel, &fonts.Control}, {form.ControlHeadLabel, &fonts.ControlHead},
+        {form.RemarkLabel, &fonts.Remark},   {form.KeywordLabel, &fonts.Keyword},
+    };
+    for (const auto& [label, font] : labels)
+        label->SetFont(*font);
     if (form.exec() != QDialog::Accepted)
-        return;
-
-    EditorRTF->PlainFont = form.PlainLabel->Font();
-    EditorRTF->SpeechFont = form.SpeechLabel->Font();
-    EditorRTF->CommentFont = form.CommentLabel->Font();
-    EditorRTF->TitleFont = form.TitleLabel->Font();
-    EditorRTF->ControlFont = form.ControlLabel->Font();
-    EditorRTF->ControlHeadFont = form.ControlHeadLabel->Font();
-    EditorRTF->RemarkSpan.Font = form.RemarkLabel->Font();
-    EditorRTF->KeywordFont = form.KeywordLabel->Font();
-    RTFEdit->SetBaseFont(EditorRTF->PlainFont);
-    EditorRTF->WriteHeader();
-    FileModified = true;
-    EditorRTF->Highlight();
+        return false;
+    for (const auto& [label, font] : labels)
+        *font = label->Font();
+    return true;
 }
 
 } // namespace qor

@@ -51,4 +51,21 @@ private:
     void LabelMouseUp(TFontLabel* label, Qt::MouseButton button);
 };
 
+// The fonts the Font-Tag dialog edits: the story header's categories and the
+// editor's remark and keyword fonts.
+struct TCategoryFonts {
+    TFont Plain;
+    TFont Speech;
+    TFont Comment;
+    TFont Title;
+    TFont Control;
+    TFont ControlHead;
+    TFont Remark;
+    TFont Keyword;
+};
+
+// Shows each font in its label; on OK true and the labels' fonts, on Cancel false
+// and the fonts as they were.
+bool EditFontTag(TFontTagForm& form, TCategoryFonts& fonts);
+
 } // namespace qor

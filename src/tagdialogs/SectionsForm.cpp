@@ -1,15 +1,9 @@
 #include "tagdialogs/SectionsForm.h"
 
-#include "core/QOREditorRTF.h"
-#include "shell/EditorGlobals.h"
-#include "shell/Forms.h"
-#include "shell/MainForm.h"
-#include "shell/QtRichEdit.h"
 #include "shell/Windows1252.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QPixmap> // EditorGlobals.h owns a QPixmap
 #include <QPushButton>
 
 #include <string_view>
@@ -60,19 +54,8 @@ void TSectionsForm::Button1Click() {
 
 void TSectionsForm::ListBox1DblClick() {
     const int row = ListBox1->currentRow();
-    if (row < 0)
-        return;
-    // The text may have changed since the list was filled: the entry goes to the
-    // row-th marker line of the text as it is now, if there still is one.
-    TRichEditControl& edit = EditorRTF->RichEdit;
-    const std::size_t start = MarkerLineStart(edit.Text(), row);
-    if (start == std::string::npos)
-        return;
-    edit.SetSelStart(start);
-    TQtRichEdit* rtfEdit = MainForm->RTFEdit;
-    rtfEdit->ensureCursorVisible();
-    MainForm->activateWindow();
-    rtfEdit->setFocus();
+    if (row >= 0)
+        emit MarkerChosen(row);
 }
 
 bool TSectionsForm::eventFilter(QObject* watched, QEvent* event) {
@@ -88,13 +71,12 @@ bool TSectionsForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TMainForm::ViewSections1Click() {
-    const std::vector<std::string>& markers = EditorRTF->GetMarkers();
-    SectionsForm->ListBox1->clear();
+void TSectionsForm::ShowMarkers(const std::vector<std::string>& markers) {
+    ListBox1->clear();
     for (const std::string& marker : markers)
-        SectionsForm->ListBox1->addItem(DecodeWindows1252(marker));
-    if (!SectionsForm->isVisible())
-        SectionsForm->show();
+        ListBox1->addItem(DecodeWindows1252(marker));
+    if (!isVisible())
+        show();
 }
 
 } // namespace qor

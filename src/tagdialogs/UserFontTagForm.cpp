@@ -2,17 +2,12 @@
 #include "tagdialogs/TagDialogLook.h"
 
 #include "core/NumberText.h"
-#include "core/QOREditorRTF.h"
-#include "shell/EditorGlobals.h"
-#include "shell/Forms.h"
-#include "shell/MainForm.h"
 #include "shell/Windows1252.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPixmap> // EditorGlobals.h owns a QPixmap
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -28,11 +23,6 @@ QPushButton* CreateButton(QWidget* parent, const QString& caption) {
     button->setAutoDefault(false);
     button->setFixedSize(75, 25);
     return button;
-}
-
-void CopyFonts(const TArrayList<TFont>& from, TArrayList<TFont>& to) {
-    for (int i = 0; i < from.Count(); ++i)
-        to.Add(std::make_unique<TFont>(*from.Get(i)));
 }
 
 } // namespace
@@ -199,21 +189,17 @@ void TUserFontTagForm::ListBox1Click() {
         Label2->SetFont(*font);
 }
 
-void TMainForm::UserFontTag1Click() {
-    // The dialog starts from the header as it stands in the text, edited by hand or not.
-    EditorRTF->ReadHeaderForEditing();
-    TUserFontTagForm& form = *UserFontTagForm;
+bool EditUserFontTag(TUserFontTagForm& form, std::vector<TFont>& fonts) {
     form.FontList.Clear();
-    CopyFonts(EditorRTF->UserFonts, form.FontList);
+    for (const TFont& font : fonts)
+        form.FontList.Add(std::make_unique<TFont>(font));
     form.RefreshFontList();
     if (form.exec() != QDialog::Accepted)
-        return;
-
-    EditorRTF->UserFonts.Clear();
-    CopyFonts(form.FontList, EditorRTF->UserFonts);
-    EditorRTF->WriteHeader();
-    EditorRTF->Highlight();
-    FileModified = true;
+        return false;
+    fonts.clear();
+    for (int i = 0; i < form.FontList.Count(); ++i)
+        fonts.push_back(*form.FontList.Get(i));
+    return true;
 }
 
 } // namespace qor

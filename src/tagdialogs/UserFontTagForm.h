@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -59,5 +61,9 @@ private:
     // either was cancelled.
     bool ObtainFont(TFont& font);
 };
+
+// Lists the fonts (entry i is the font numbered i + 1) as the dialog's own
+// copies; on OK true and the list as edited, on Cancel false and the list as it was.
+bool EditUserFontTag(TUserFontTagForm& form, std::vector<TFont>& fonts);
 
 } // namespace qor

@@ -37,8 +37,8 @@ TSettingsState CurrentSettings() {
             d.FileMode,
             MainForm->RTFEdit->BackgroundColor(),
             PlainTextMode,
-            UpdateMode,
-            InsertMode};
+            ModeNumber(UpdateMode),
+            ModeNumber(InsertMode)};
 }
 
 // Fonts are compared whole but not printed: a font name may be a megabyte long.
@@ -115,7 +115,8 @@ protected:
         EXPECT_EQ(ReadBytes(story), edit_->Text());
 
         TypeBeforeTheLastLine("The end.");
-        UpdateMode = 2; // no file of these tests holds 2: read back, it was written
+        // No file of these tests holds 2: read back, it was written.
+        UpdateMode = TUpdateMode::EnterKey;
         EXPECT_TRUE(FileModified);
         driver.Then(Press(QMessageBox::Yes)); // "Current file unsaved! Save before quit?"
         EXPECT_TRUE(main_->close());
@@ -172,8 +173,8 @@ TEST_F(BadSettingsTest, GarbageInAColourStopsTheStartUpStepAtThatKey) {
     EXPECT_EQ(error.buttons, QMessageBox::Ok);
     EXPECT_TRUE(error.text.contains("zz")) << error.text.toStdString();
     // Keys read before the colour keep their values; nothing after it ran.
-    EXPECT_EQ(UpdateMode, 3);
-    EXPECT_EQ(InsertMode, 1);
+    EXPECT_EQ(UpdateMode, TUpdateMode::Manual);
+    EXPECT_EQ(InsertMode, TInsertMode::AtTextEnd);
     EXPECT_EQ(edit_->BackgroundColor(), background);
     EXPECT_EQ(edit_->Text(), welcome);
     EXPECT_FALSE(FirstRun);
@@ -200,11 +201,11 @@ TEST_F(BadSettingsTest, ARepeatedSectionCountsOnlyWhereItFirstStands) {
                "[editor]\r\nUpdateMode=1\r\nInsertMode=1\r\nBGColor=00FF00\r\nPlainText=1\r\n"
                "[Plain Font]\r\nName=Times\r\nSize=30\r\nColor=0000ff\r\n");
     StartUp();
-    EXPECT_EQ(UpdateMode, 3);
+    EXPECT_EQ(UpdateMode, TUpdateMode::Manual);
     EXPECT_TRUE(main_->UpdateView1->isEnabled());
     EXPECT_EQ(edit_->BackgroundColor(), clBlue);
     // Keys that only the second one holds are not found.
-    EXPECT_EQ(InsertMode, 0);
+    EXPECT_EQ(InsertMode, TInsertMode::AtCaret);
     EXPECT_FALSE(PlainTextMode);
     EXPECT_EQ(EditorRTF->PlainFont, MakeFont("Courier New", 14, 0, clWhite));
     // Closing writes into the first one, where the next start reads.

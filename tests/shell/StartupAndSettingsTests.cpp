@@ -75,7 +75,7 @@ TEST_F(StartupTest, MissingKeysTakeTheLoadDefaults) {
         EXPECT_EQ(*f, white);
     EXPECT_EQ(edit_->BackgroundColor(), clWhite);
     EXPECT_FALSE(PlainTextMode);
-    EXPECT_EQ(UpdateMode, 3);
+    EXPECT_EQ(UpdateMode, TUpdateMode::Manual);
     EXPECT_TRUE(main_->UpdateView1->isEnabled());
     EXPECT_EQ(EditorRTF->Author, "New Author");
     EXPECT_FLOAT_EQ(EditorRTF->FileVersion, 1.0f);
@@ -91,8 +91,8 @@ TEST_F(StartupTest, ValuesAreReadAsTheFileWritesThem) {
     EXPECT_EQ(EditorRTF->FileMode, 44);
     EXPECT_FLOAT_EQ(EditorRTF->FileVersion, 2.5f);
     EXPECT_TRUE(PlainTextMode);
-    EXPECT_EQ(UpdateMode, 0);
-    EXPECT_EQ(InsertMode, 1);
+    EXPECT_EQ(UpdateMode, TUpdateMode::KeyUp);
+    EXPECT_EQ(InsertMode, TInsertMode::AtTextEnd);
     EXPECT_EQ(edit_->BackgroundColor(), clBlue);
     EXPECT_EQ(edit_->BaseFont(), *PlainTextFont); // Courier New 10 white
     EXPECT_EQ(edit_->BaseFont().Name, "Courier New");

@@ -31,12 +31,12 @@ class StatementCommandTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        UpdateMode = 3; // colour only when asked
+        UpdateMode = TUpdateMode::Manual; // colour only when asked
     }
     void TearDown() override {
         MainWindowTest::TearDown();
-        InsertMode = 0;
-        UpdateMode = 0;
+        InsertMode = TInsertMode::AtCaret;
+        UpdateMode = TUpdateMode::KeyUp;
         FileModified = false;
     }
 
@@ -44,7 +44,7 @@ protected:
     void OpenStory(std::uint8_t insertMode) {
         WriteBytes(folder_.Path(QStringLiteral("story.qor")), Story);
         EditorRTF->LoadFromFile(folder_.PathBytes(QStringLiteral("story.qor")));
-        InsertMode = insertMode;
+        InsertMode = InsertModeFromNumber(insertMode);
         edit_->SetSelStart((Header + BodyStart).size());
     }
 

@@ -29,7 +29,7 @@ TEST_F(TextInsertionTest, AtTheCaretTheStatementGetsALineOfItsOwn) {
         {"abc\r\ndef", 8, "abc\r\ndef\r\nXY\r\n", 14},
         {"", 0, "XY\r\n", 4},
     };
-    InsertMode = 0;
+    InsertMode = TInsertMode::AtCaret;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text + std::to_string(c.caret));
         ShowText(c.text);
@@ -42,7 +42,7 @@ TEST_F(TextInsertionTest, AtTheCaretTheStatementGetsALineOfItsOwn) {
 }
 
 TEST_F(TextInsertionTest, AtTheCaretStatementsFollowOneAnother) {
-    InsertMode = 0;
+    InsertMode = TInsertMode::AtCaret;
     ShowText("abc\r\ndef\r\n");
     edit_->SetSelStart(6); // inside "def"
     main_->InsertText("\xA7IMAGE a");
@@ -53,7 +53,7 @@ TEST_F(TextInsertionTest, AtTheCaretStatementsFollowOneAnother) {
 }
 
 TEST_F(TextInsertionTest, AtTheCaretOneUndoTakesTheStatementBackAndKeepsTheHistory) {
-    InsertMode = 0;
+    InsertMode = TInsertMode::AtCaret;
     ShowText("<BODY>\r\n\"Hi\" there\r\n<END>\r\n");
     main_->UpdateView1Click();
     edit_->SetSelStart(20); // start of "<END>"
@@ -74,16 +74,16 @@ TEST_F(TextInsertionTest, AtTheCaretOneUndoTakesTheStatementBackAndKeepsTheHisto
 }
 
 TEST_F(TextInsertionTest, AtTheTextEndTheStatementGoesAboveTheLastLine) {
-    InsertMode = 1;
+    InsertMode = TInsertMode::AtTextEnd;
     for (const char* story : {"<BODY>\r\nbody\r\n<END>\r\n", "<BODY>\r\nbody\r\n<END>"}) {
         SCOPED_TRACE(story);
         ShowText(story);
-        UpdateMode = 1;
+        UpdateMode = TUpdateMode::Change;
         main_->InsertText("\xA7SELECT Go?\r\n\xA7&");
         EXPECT_EQ(edit_->Text(), "<BODY>\r\nbody\r\n\xA7SELECT Go?\r\n\xA7&\r\n<END>\r\n");
         EXPECT_TRUE(FileModified);
         EXPECT_TRUE(IsColoured(0)); // mode 1 coloured on the change
-        UpdateMode = 0;
+        UpdateMode = TUpdateMode::KeyUp;
     }
     ShowText("");
     main_->InsertText("x");
@@ -91,7 +91,7 @@ TEST_F(TextInsertionTest, AtTheTextEndTheStatementGoesAboveTheLastLine) {
 }
 
 TEST_F(TextInsertionTest, AnUnknownInsertModeInsertsNothing) {
-    InsertMode = 5;
+    InsertMode = InsertModeFromNumber(5);
     ShowText("abc\r\n");
     edit_->SetSelStart(2);
     main_->InsertText("XY");

@@ -31,7 +31,7 @@ TEST_F(UpdateModesTest, KeyReleaseColoursOnlyWhereTheModeSaysSo) {
         SCOPED_TRACE(testing::Message()
                      << "mode " << int(c.mode) << " plain " << c.plain << " key " << c.key);
         ShowText(Story);
-        UpdateMode = c.mode;
+        UpdateMode = UpdateModeFromNumber(c.mode);
         PlainTextMode = c.plain;
         edit_->SetSelStart(8);
         QTest::keyClick(edit_, c.key);
@@ -44,7 +44,7 @@ TEST_F(UpdateModesTest, EveryChangeMarksTheStoryModifiedAndModeOneColours) {
         for (bool plain : {false, true}) {
             SCOPED_TRACE(testing::Message() << "mode " << int(mode) << " plain " << plain);
             ShowText(Story);
-            UpdateMode = mode;
+            UpdateMode = UpdateModeFromNumber(mode);
             PlainTextMode = plain;
             ASSERT_FALSE(FileModified);
             // A line inserted through the line list is a change like typing.

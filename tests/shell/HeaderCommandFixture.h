@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override {
         PlainTextMode = false;
-        UpdateMode = 0;
+        UpdateMode = TUpdateMode::KeyUp;
         MainWindowTest::TearDown();
     }
 

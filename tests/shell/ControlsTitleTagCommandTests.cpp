@@ -120,7 +120,7 @@ TEST_F(TagCommandTest, OneUndoTakesTheHeaderCommandBackWhole) {
 
 TEST_F(TagCommandTest, ControlsTagOkWithoutChangeColoursEvenInPlainAndManualMode) {
     PlainTextMode = true;
-    UpdateMode = 3;
+    UpdateMode = TUpdateMode::Manual;
     const std::vector<std::string> before = Lines();
     EXPECT_EQ(Run(&TMainForm::ControlsTag1Click,
                   AnswerControls(EditorRTF->UseFormatSpeech, EditorRTF->UseFormatComment, true)),

@@ -1,0 +1,26 @@
+#include "tagdialogs/TitleTagDialog.h"
+#include "tagdialogs/HeaderFieldChecks.h"
+
+#include "dialogs/InputDialog.h"
+#include "shell/Windows1252.h"
+
+#include <QMessageBox>
+
+namespace qor {
+
+bool EditTitleTag(std::string& title, QWidget* parent) {
+    const QString caption = QStringLiteral("New QOR-Title");
+    QString typed = DecodeWindows1252(title);
+    for (;;) {
+        if (!AdvInputQuery(caption, QStringLiteral("Enter a new Title for the QOR-File"), typed))
+            return false;
+        const QString problem = HeaderLineProblem(QStringLiteral("The title"), typed);
+        if (problem.isEmpty())
+            break;
+        QMessageBox::warning(parent, caption, problem);
+    }
+    title = EncodeWindows1252(typed);
+    return true;
+}
+
+} // namespace qor
