@@ -1,7 +1,6 @@
 #include "shell/QtRichEdit.h"
 
 #include "shell/FontConversion.h"
-#include "shell/StoryDocumentLayout.h"
 #include "shell/VirtualKeys.h"
 #include "shell/Windows1252.h"
 
@@ -9,322 +8,75 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QTextBlock>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QUrl>
 
 #include <algorithm>
 
 namespace qor {
 
-namespace {
-
-// A text for the document: lines cut at CR, LF and CR LF, joined by '\n'; with
-// `raw`, also the same text as bytes with every break written CR LF.
-QString ToDocumentText(std::string_view bytes, std::string* raw) {
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* out = text.data();
-    if (raw) {
-        raw->clear();
-        raw->reserve(bytes.size() + 2);
-    }
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-        if (byte == '\r' || byte == '\n') {
-            if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-            *out++ = u'\n';
-            if (raw)
-                raw->append("\r\n");
-            continue;
-        }
-        *out++ = QChar(Windows1252ToUnicode(byte));
-        if (raw)
-            raw->push_back(static_cast<char>(byte));
-    }
-    text.truncate(out - text.constData());
-    return text;
-}
-
-// The lines an inserted text becomes: cut like a whole text, a final break
-// opening no further line, and an empty text still giving one empty line.
-QString ToInsertedLines(const std::string& bytes) {
-    QString text = ToDocumentText(bytes, nullptr);
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-    return text;
-}
-
-} // namespace
-
-TQtRichEdit::TQtRichEdit(QWidget* parent) : QPlainTextEdit(parent) {
-    auto* const doc = new QTextDocument(this);
-    doc->setDocumentLayout(new TStoryDocumentLayout(doc));
-    setDocument(doc);
+TQtRichEdit::TQtRichEdit(QWidget* parent)
+    : QPlainTextEdit(parent), story_(new TStoryTextDocument(new QTextDocument(this), this)) {
+    setDocument(story_->Document());
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setWordWrapMode(QTextOption::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SetBaseFont(baseFont_);
+    SetBaseFont(story_->BaseFont());
     SetBackgroundColor(background_);
-    connect(document(), &QTextDocument::contentsChange, this, &TQtRichEdit::OnContentsChange);
-    connect(document(), &QTextDocument::contentsChanged, this, &TQtRichEdit::OnContentsChanged);
+    connect(story_, &TStoryTextDocument::edited, this, [this] { FireChange(); });
 }
 
-// ---- Line list ----
+// ---- Text ----
 
 int TQtRichEdit::LineCount() const {
-    return static_cast<int>(mirror_.LineCount());
+    return story_->LineCount();
 }
 
 std::string TQtRichEdit::Line(int index) const {
-    if (index < 0)
-        return {};
-    return mirror_.Line(static_cast<std::size_t>(index));
+    return story_->Line(index);
 }
 
 void TQtRichEdit::InsertLine(int index, const std::string& text) {
-    const int count = LineCount();
-    if (index < 0 || index > count)
-        return;
-    const QString lines = ToInsertedLines(text);
-    const QTextDocument* doc = document();
-    if (index < count) {
-        EditLines(doc->findBlockByNumber(index).position(), 0, lines + u'\n');
-    } else if (doc->lastBlock().length() == 1) {
-        // The text is empty or ends with a break: the new lines go before the
-        // empty last block.
-        EditLines(doc->lastBlock().position(), 0, lines + u'\n');
-    } else {
-        // The last line has no break of its own yet.
-        EditLines(doc->characterCount() - 1, 0, u'\n' + lines + u'\n');
-    }
+    story_->InsertLine(index, text);
 }
 
 void TQtRichEdit::DeleteLine(int index) {
-    if (index < 0 || index >= LineCount())
-        return;
-    const QTextBlock block = document()->findBlockByNumber(index);
-    const QTextBlock next = block.next();
-    if (next.isValid()) {
-        EditLines(block.position(), next.position() - block.position(), {});
-    } else {
-        // The last block, holding text: take the break before it along.
-        const int begin = std::max(0, block.position() - 1);
-        EditLines(begin, block.position() + block.length() - 1 - begin, {});
-    }
+    story_->DeleteLine(index);
 }
 
 void TQtRichEdit::ReplaceLines(int index, int count, const std::vector<std::string>& lines) {
-    const bool breaks = HoldsLineBreaks(lines);
-    // One edit where the replaced lines have a line after them (a header before the
-    // body); the ends of the text and lines holding breaks go line by line.
-    if (index < 0 || count < 0 || lines.empty() || breaks || index + count >= LineCount()) {
+    if (!story_->ReplaceLines(index, count, lines))
         TRichEditControl::ReplaceLines(index, count, lines);
-        return;
-    }
-    QString text;
-    for (const std::string& line : lines)
-        text += ToDocumentText(line, nullptr) + u'\n';
-    const QTextDocument* doc = document();
-    const int begin = doc->findBlockByNumber(index).position();
-    const int end = doc->findBlockByNumber(index + count).position();
-    EditLines(begin, end - begin, text);
-    for (std::size_t k = 1; k < static_cast<std::size_t>(count) + lines.size(); ++k)
-        FireChange();
 }
 
 void TQtRichEdit::ClearLines() {
-    if (Text().empty())
-        return;
-    EditLines(0, document()->characterCount() - 1, {});
+    story_->ClearLines();
 }
 
 void TQtRichEdit::BeginEditGroup() {
-    ++editGroupDepth_;
+    story_->BeginEditGroup();
 }
 
 void TQtRichEdit::EndEditGroup() {
-    if (editGroupDepth_ > 0 && --editGroupDepth_ == 0)
-        editGroupStepOpen_ = false;
+    story_->EndEditGroup();
 }
 
 void TQtRichEdit::ClearUndo() {
-    document()->clearUndoRedoStacks();
-    editGroupStepOpen_ = false;
+    story_->ClearUndo();
 }
-
-void TQtRichEdit::EditLines(int position, int length, const QString& text) {
-    QTextCursor cursor(document());
-    // Each line edit is one undo step, or part of its group's step. Qt reports the
-    // change when the step's block ends.
-    if (editGroupStepOpen_)
-        cursor.joinPreviousEditBlock();
-    else
-        cursor.beginEditBlock();
-    editGroupStepOpen_ = editGroupDepth_ > 0;
-    cursor.setPosition(position);
-    cursor.setPosition(position + length, QTextCursor::KeepAnchor);
-    lineListEdit_ = true;
-    if (text.isEmpty())
-        cursor.removeSelectedText();
-    else
-        cursor.insertText(text);
-    cursor.endEditBlock();
-    lineListEdit_ = false;
-    FireChange();
-}
-
-// ---- Whole text ----
 
 void TQtRichEdit::SetText(const std::string& text) {
-    std::string raw;
-    const QString documentText = ToDocumentText(text, &raw);
-    replacingAll_ = true;
-    setPlainText(documentText);
-    replacingAll_ = false;
-    mirror_.Reset(std::move(raw));
-    shadow_.Reset(mirror_.Text().size());
-    userChangePending_ = false;
-    change_ = {};
-}
-
-std::string TQtRichEdit::DocumentBytes(int from, int to) const {
-    std::string bytes;
-    QTextBlock block = document()->findBlock(from);
-    int position = from;
-    while (position < to && block.isValid()) {
-        const int blockPosition = block.position();
-        const int breakPosition = blockPosition + block.length() - 1;
-        if (position < breakPosition) {
-            const int count = std::min(to, breakPosition) - position;
-            const QString blockText = block.text();
-            bytes += EncodeWindows1252(QStringView(blockText).mid(position - blockPosition, count));
-            position += count;
-        }
-        if (position < to && position == breakPosition) {
-            bytes += "\r\n";
-            ++position;
-        }
-        block = block.next();
-    }
-    return bytes;
-}
-
-// ---- Following the document ----
-
-void TQtRichEdit::OnContentsChange(int from, int removed, int added) {
-    if (replacingAll_ || formatting_)
-        return;
-    const QTextDocument* doc = document();
-    const std::size_t oldBlocks = mirror_.BlockCount();
-    const std::size_t newBlocks = static_cast<std::size_t>(doc->blockCount());
-    const int oldLength = static_cast<int>(mirror_.RawSize() - (oldBlocks - 1));
-    const int newLength = doc->characterCount() - 1;
-
-    // Qt may report a wider range than changed, even one that reaches over the
-    // document's closing mark; cut it to the text, and take the whole text when
-    // it does not add up.
-    from = std::clamp(from, 0, std::min(oldLength, newLength));
-    removed = std::clamp(removed, 0, oldLength - from);
-    added = std::clamp(added, 0, newLength - from);
-    if (oldLength - removed + added != newLength) {
-        from = 0;
-        removed = oldLength;
-        added = newLength;
-    }
-
-    const QTextBlock firstBlock = doc->findBlock(from);
-    const std::size_t at = static_cast<std::size_t>(from + firstBlock.blockNumber());
-    const std::string bytes = DocumentBytes(from, from + added);
-    const auto newBreaks =
-        static_cast<std::ptrdiff_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-    const std::ptrdiff_t oldBreaks = newBreaks - (static_cast<std::ptrdiff_t>(newBlocks) -
-                                                  static_cast<std::ptrdiff_t>(oldBlocks));
-    const std::size_t oldBytes = static_cast<std::size_t>(removed + oldBreaks);
-    if (oldBreaks < 0 || oldBreaks > removed || at + oldBytes > mirror_.RawSize()) {
-        // The copy no longer matches the document: take the document as it is.
-        Resync();
-        return;
-    }
-
-    // Only what really differs is replaced, so unchanged text keeps its fonts.
-    const std::string& text = mirror_.Text();
-    const std::size_t common = std::min(oldBytes, bytes.size());
-    std::size_t prefix = 0;
-    while (prefix < common && text[at + prefix] == bytes[prefix])
-        ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < common - prefix &&
-           text[at + oldBytes - 1 - suffix] == bytes[bytes.size() - 1 - suffix])
-        ++suffix;
-    const std::size_t spliceAt = at + prefix;
-    const std::size_t spliceRemoved = oldBytes - prefix - suffix;
-    const std::size_t spliceAdded = bytes.size() - prefix - suffix;
-    const bool changed = spliceRemoved > 0 || spliceAdded > 0;
-
-    if (changed) {
-        const bool hadTail = mirror_.HasTail();
-        mirror_.Replace(spliceAt, spliceRemoved,
-                        std::string_view(bytes).substr(prefix, spliceAdded));
-        shadow_.Splice(spliceAt, spliceRemoved, spliceAdded);
-        change_.Add(spliceAt, spliceRemoved, spliceAdded);
-        if (mirror_.HasTail() && !hadTail) {
-            change_.Add(shadow_.Size(), 0, 2);
-            shadow_.Splice(shadow_.Size(), 0, 2);
-        } else if (!mirror_.HasTail() && hadTail) {
-            change_.Add(shadow_.Size() - 2, 2, 0);
-            shadow_.Splice(shadow_.Size() - 2, 2, 0);
-        }
-    }
-
-    // Every block of the range gets its formats anew: Qt may have split or merged
-    // blocks, and formats do not move with the text.
-    RefreshBlocks(firstBlock, doc->findBlock(from + added));
-    if (changed && !lineListEdit_)
-        userChangePending_ = true;
-}
-
-void TQtRichEdit::Resync() {
-    mirror_.Reset(DocumentBytes(0, document()->characterCount() - 1));
-    shadow_.Reset(mirror_.Text().size());
-    change_ = {};
-    RefreshBlocks(document()->firstBlock(), document()->lastBlock());
-    if (!lineListEdit_)
-        userChangePending_ = true;
-}
-
-void TQtRichEdit::OnContentsChanged() {
-    // Raised after Qt has finished the edit and moved the cursors, so a handler
-    // may read the selection and recolour.
-    if (!userChangePending_)
-        return;
-    userChangePending_ = false;
-    FireChange();
+    story_->SetText(text);
+    // As after setPlainText: the caret and the view at the start.
+    QTextCursor cursor(document());
+    setTextCursor(cursor);
+    horizontalScrollBar()->setValue(0);
 }
 
 // ---- Selection ----
-
-std::size_t TQtRichEdit::ToTextOffset(int position) const {
-    position = std::clamp(position, 0, document()->characterCount() - 1);
-    return static_cast<std::size_t>(position + document()->findBlock(position).blockNumber());
-}
-
-int TQtRichEdit::ToDocumentPosition(std::size_t offset) const {
-    offset = std::min(offset, Text().size());
-    const std::size_t block = mirror_.BlockOf(offset);
-    const std::size_t start = mirror_.BlockStart(block);
-    const std::size_t length = mirror_.BlockLength(block);
-    const std::size_t position = start - block;
-    const std::size_t column = offset - start;
-    if (column <= length)
-        return static_cast<int>(position + column);
-    // On the LF of a break (or past the text): the next line's start, if any.
-    return static_cast<int>(block + 1 < mirror_.BlockCount() ? position + length + 1
-                                                             : position + length);
-}
 
 std::size_t TQtRichEdit::SelStart() const {
     return ToTextOffset(textCursor().selectionStart());
@@ -362,33 +114,21 @@ void TQtRichEdit::SetSelLength(std::size_t length) {
 
 void TQtRichEdit::SetSelFont(const TFont& font) {
     const std::size_t begin = SelStart();
-    const std::size_t end = begin + SelLength();
-    if (begin == end)
-        return;
-    if (shadow_.Fill(begin, end, shadow_.Intern(font, baseFont_))) {
-        RefreshOffsets({{begin, end}});
-        change_ = {}; // fonts set from outside the colouring
-    }
+    story_->SetFont(begin, begin + SelLength(), font);
 }
 
 void TQtRichEdit::ApplyFontRuns(const std::vector<TFont>& fonts,
                                 const std::vector<TFontRun>& runs) {
-    const std::vector<TOffsetRange> changed = shadow_.ApplyRuns(fonts, runs, baseFont_);
-    if (!changed.empty())
-        RefreshOffsets(changed);
+    story_->ApplyFontRuns(fonts, runs);
 }
 
 void TQtRichEdit::ApplyFontRunsInRange(const std::vector<TFont>& fonts, std::size_t begin,
                                        std::size_t end, const std::vector<TFontRun>& runs) {
-    const std::vector<TOffsetRange> changed =
-        shadow_.ApplyRunsInRange(fonts, begin, end, runs, baseFont_);
-    if (!changed.empty())
-        RefreshOffsets(changed);
+    story_->ApplyFontRunsInRange(fonts, begin, end, runs);
 }
 
 void TQtRichEdit::SetBaseFont(const TFont& font) {
-    baseFont_ = font;
-    change_ = {};
+    story_->SetBaseFont(font);
     setFont(ToQFont(font));
     QPalette colours = palette();
     colours.setColor(QPalette::Text, ToQColor(font.Color));
@@ -400,100 +140,6 @@ void TQtRichEdit::SetBackgroundColor(TColor color) {
     QPalette colours = palette();
     colours.setColor(QPalette::Base, ToQColor(color));
     setPalette(colours);
-}
-
-TFont TQtRichEdit::FontAt(std::size_t offset) const {
-    if (offset >= shadow_.Size())
-        return baseFont_;
-    return shadow_.FontOf(shadow_.At(offset), baseFont_);
-}
-
-const QTextCharFormat& TQtRichEdit::FormatOf(std::uint16_t index) {
-    if (formatsGeneration_ != shadow_.Generation()) {
-        formats_.clear();
-        formatBuilt_.clear();
-        formatsGeneration_ = shadow_.Generation();
-    }
-    if (index >= formats_.size()) {
-        formats_.resize(index + 1u);
-        formatBuilt_.resize(index + 1u, false);
-    }
-    if (!formatBuilt_[index]) {
-        formats_[index] = ToCharFormat(shadow_.FontOf(index, baseFont_));
-        formatBuilt_[index] = true;
-    }
-    return formats_[index];
-}
-
-void TQtRichEdit::RefreshOffsets(const std::vector<TOffsetRange>& ranges) {
-    QTextDocument* doc = document();
-    std::vector<std::pair<std::size_t, std::size_t>> stretches; // block numbers, inclusive
-    std::size_t blocks = 0;
-    for (const TOffsetRange& range : ranges) {
-        std::size_t first = mirror_.BlockOf(range.first);
-        const std::size_t last = mirror_.BlockOf(range.second - 1);
-        if (!stretches.empty() && first <= stretches.back().second)
-            first = stretches.back().second + 1;
-        if (first > last)
-            continue;
-        stretches.emplace_back(first, last);
-        blocks += last - first + 1;
-    }
-    if (stretches.empty())
-        return;
-    const auto block = [doc](std::size_t number) {
-        return doc->findBlockByNumber(static_cast<int>(number));
-    };
-    // A few lines are laid out again at once, each on its own; after a larger
-    // recolour (a story just loaded, a quote typed that colours everything after
-    // it) the layouts of the whole stretch are dropped and only what comes into
-    // view is laid out.
-    constexpr std::size_t FewBlocks = 16;
-    if (blocks <= FewBlocks) {
-        for (const auto& [first, last] : stretches)
-            RefreshBlocks(block(first), block(last));
-        return;
-    }
-    for (const auto& [first, last] : stretches)
-        SetBlockFormats(block(first), block(last));
-    Relayout(block(stretches.front().first), block(stretches.back().second));
-}
-
-void TQtRichEdit::RefreshBlocks(const QTextBlock& first, const QTextBlock& last) {
-    if (!first.isValid())
-        return;
-    SetBlockFormats(first, last);
-    Relayout(first, last);
-}
-
-void TQtRichEdit::Relayout(const QTextBlock& first, const QTextBlock& last) {
-    // Also flushes the change that new formats mark in the document, which would
-    // otherwise widen the next edit the user makes.
-    formatting_ = true;
-    document()->markContentsDirty(first.position(),
-                                  last.position() + last.length() - first.position());
-    formatting_ = false;
-}
-
-void TQtRichEdit::SetBlockFormats(const QTextBlock& first, const QTextBlock& last) {
-    std::size_t start = static_cast<std::size_t>(first.position() + first.blockNumber());
-    QList<QTextLayout::FormatRange> ranges;
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        const std::size_t length = static_cast<std::size_t>(block.length() - 1);
-        ranges.clear();
-        shadow_.ForEachStretch(
-            start, start + length, [&](std::size_t begin, std::size_t end, std::uint16_t index) {
-                if (index != 0)
-                    ranges.push_back({static_cast<int>(begin - start),
-                                      static_cast<int>(end - begin), FormatOf(index)});
-            });
-        QTextLayout* layout = block.layout();
-        if (!ranges.isEmpty() || !layout->formats().isEmpty())
-            layout->setFormats(ranges);
-        start += length + 2;
-        if (block == last)
-            break;
-    }
 }
 
 // ---- Keys and pasted text ----

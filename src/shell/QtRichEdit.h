@@ -2,26 +2,17 @@
 // The story control on screen: a QPlainTextEdit without word wrap that behaves
 // like the rich-text control the story document expects (TRichEditControl).
 //
-// - Offsets count CR LF, two characters per line break; Qt counts one.
-// - Fonts are drawn as per-block layout formats, never as document formats, so
-//   colouring creates no undo step and no change event. A shadow of every
-//   character's font follows the user's edits (typed text takes the font of its
-//   left neighbour) and tells which blocks a recolour really changes.
-// - The text is kept as Windows-1252 bytes beside the document; Text() is that
-//   copy, up to date after every edit.
+// The text, its fonts, the edit history and the change event are the document
+// side's (TStoryTextDocument, which states how); this view adds the selection,
+// keys, input methods, pasted and dropped text, and the palette.
 #include "core/RichEditControl.h"
-#include "shell/FontShadow.h"
-#include "shell/TextMirror.h"
+#include "shell/StoryTextDocument.h"
 
 #include <QPlainTextEdit>
-#include <QTextCharFormat>
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
-
-class QTextBlock;
 
 namespace qor {
 
@@ -41,7 +32,7 @@ public:
     void EndEditGroup() override;
     void ClearUndo() override;
 
-    const std::string& Text() const override { return mirror_.Text(); }
+    const std::string& Text() const override { return story_->Text(); }
     void SetText(const std::string& text) override;
 
     std::size_t SelStart() const override;
@@ -53,9 +44,9 @@ public:
     void ApplyFontRuns(const std::vector<TFont>& fonts, const std::vector<TFontRun>& runs) override;
     void ApplyFontRunsInRange(const std::vector<TFont>& fonts, std::size_t begin, std::size_t end,
                               const std::vector<TFontRun>& runs) override;
-    TTextChange TextChange() const override { return change_; }
-    void ResetTextChange() override { change_ = TTextChange::None(); }
-    const TFont& BaseFont() const override { return baseFont_; }
+    TTextChange TextChange() const override { return story_->TextChange(); }
+    void ResetTextChange() override { story_->ResetTextChange(); }
+    const TFont& BaseFont() const override { return story_->BaseFont(); }
     void SetBaseFont(const TFont& font) override;
     TColor BackgroundColor() const override { return background_; }
     void SetBackgroundColor(TColor color) override;
@@ -63,13 +54,15 @@ public:
     void SetPlainText(bool on) override { plainText_ = on; }
 
     // The font shown at an offset of Text(); past the end, the base font.
-    TFont FontAt(std::size_t offset) const;
+    TFont FontAt(std::size_t offset) const { return story_->FontAt(offset); }
 
     // Between positions of the Qt document and offsets of Text(). An offset on
     // the LF of a line break maps to the start of the next line; offsets past the
     // document's end map to its end.
-    std::size_t ToTextOffset(int position) const;
-    int ToDocumentPosition(std::size_t offset) const;
+    std::size_t ToTextOffset(int position) const { return story_->ToTextOffset(position); }
+    int ToDocumentPosition(std::size_t offset) const { return story_->ToDocumentPosition(offset); }
+
+    TStoryTextDocument& Story() const { return *story_; }
 
 signals:
     // Typed, pasted or composed text held characters Windows-1252 lacks (listed
@@ -88,48 +81,9 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
-    void OnContentsChange(int from, int removed, int added);
-    void OnContentsChanged();
-    // Rebuilds the byte copy from the document, all in the base font.
-    void Resync();
-
-    // The document's text in [from, to) as bytes, breaks as CR LF.
-    std::string DocumentBytes(int from, int to) const;
-    // A line-list edit: inserts `text` at `position` or removes [position,
-    // position + length), books it and raises the change event.
-    void EditLines(int position, int length, const QString& text);
-
-    // Sets the layout formats of the blocks [first, last] from the shadow.
-    void SetBlockFormats(const QTextBlock& first, const QTextBlock& last);
-    // The same, then has the blocks laid out again.
-    void RefreshBlocks(const QTextBlock& first, const QTextBlock& last);
-    // Refreshes the blocks holding the given offsets of Text() (ranges in order).
-    void RefreshOffsets(const std::vector<TOffsetRange>& ranges);
-    // Has Qt lay out the blocks [first, last] again.
-    void Relayout(const QTextBlock& first, const QTextBlock& last);
-    const QTextCharFormat& FormatOf(std::uint16_t index);
-
-    TTextMirror mirror_;
-    TFontShadow shadow_;
-    std::vector<QTextCharFormat> formats_; // by font index; empty entries not built yet
-    std::vector<bool> formatBuilt_;
-    unsigned formatsGeneration_ = 0;
-
-    TFont baseFont_;
+    TStoryTextDocument* story_; // a child of this view, as is its QTextDocument
     TColor background_ = clWhite;
     bool plainText_ = false;
-
-    // Which edits the contentsChange slot sees: a line-list edit raises the change
-    // event itself; a whole-text replacement and our own formatting are no edits.
-    bool lineListEdit_ = false;
-    bool replacingAll_ = false;
-    bool formatting_ = false;
-    bool userChangePending_ = false;
-    TTextChange change_; // of Text() since the last ResetTextChange
-
-    // Line edits inside a group join the undo step its first edit opened.
-    int editGroupDepth_ = 0;
-    bool editGroupStepOpen_ = false;
 };
 
 } // namespace qor

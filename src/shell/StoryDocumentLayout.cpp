@@ -5,6 +5,14 @@
 
 namespace qor {
 
+QRectF TStoryDocumentLayout::blockBoundingRect(const QTextBlock& block) const {
+    // QPlainTextEdit asks for a block's rectangle before it lays out, draws or
+    // places the caret in it.
+    if (prepare_)
+        prepare_(block);
+    return QPlainTextDocumentLayout::blockBoundingRect(block);
+}
+
 void TStoryDocumentLayout::documentChanged(int from, int removed, int added) {
     const QTextDocument* doc = document();
     const int blocks = doc->blockCount();

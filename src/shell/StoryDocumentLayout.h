@@ -7,7 +7,12 @@
 // always register their whole line as changed, which widens every such range past
 // the line's end: without this class, typing in a coloured line would drop the
 // layouts around it and repaint the whole view.
+//
+// Before a block is measured or drawn, a preparer may give it its layout formats,
+// so that only the blocks on screen need any.
 #include <QPlainTextDocumentLayout>
+
+#include <functional>
 
 namespace qor {
 
@@ -16,11 +21,17 @@ class TStoryDocumentLayout : public QPlainTextDocumentLayout {
 public:
     using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
 
+    using TBlockPreparer = std::function<void(const QTextBlock&)>;
+    void SetBlockPreparer(TBlockPreparer prepare) { prepare_ = std::move(prepare); }
+
+    QRectF blockBoundingRect(const QTextBlock& block) const override;
+
 protected:
     void documentChanged(int from, int removed, int added) override;
 
 private:
     int blockCount_ = -1; // the block count the base layout last saw
+    TBlockPreparer prepare_;
 };
 
 } // namespace qor

@@ -67,12 +67,15 @@ protected:
     }
 
     // The font the block layouts draw at every character of Text() (line breaks,
-    // which no layout draws, read as the base font).
+    // which no layout draws, read as the base font). Each block is measured first,
+    // as the view does before drawing it, for blocks get their formats then.
     std::vector<TFont> DrawnFonts() const {
         std::vector<TFont> fonts(edit->Text().size(), edit->BaseFont());
         std::size_t start = 0;
+        const QAbstractTextDocumentLayout* layout = edit->document()->documentLayout();
         for (QTextBlock block = edit->document()->firstBlock(); block.isValid();
              block = block.next()) {
+            layout->blockBoundingRect(block);
             for (const QTextLayout::FormatRange& range : block.layout()->formats())
                 for (int i = 0; i < range.length; ++i)
                     fonts.at(start + static_cast<std::size_t>(range.start + i)) =
