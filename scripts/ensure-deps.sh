@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     libgtest-dev
+    libgraphviz-dev graphviz
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-liberation
     xvfb xdotool x11-utils

@@ -40,6 +40,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::ostrea
         return RunSections(request.Files.front(), out, err);
     case TProgramMode::ExportHtml:
         return RunExportHtml(request.Files.front(), request.Output, SettingsFileName, out, err);
+    case TProgramMode::Map:
+        return RunMap(request.Files.front(), request.Output, err);
     }
     return ExitTrouble;
 }

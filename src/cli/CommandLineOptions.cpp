@@ -63,9 +63,22 @@ std::string_view OptionName(TProgramMode mode) {
         return "--sections";
     case TProgramMode::ExportHtml:
         return "--export-html";
+    case TProgramMode::Map:
+        return "--map";
     default:
         return "";
     }
+}
+
+bool EndsWithNoCase(const std::string& text, std::string_view suffix) {
+    if (text.size() < suffix.size())
+        return false;
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        const char c = text[text.size() - suffix.size() + i];
+        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != suffix[i])
+            return false;
+    }
+    return true;
 }
 
 TCommandLineRequest UsageError(std::string complaint) {
@@ -78,16 +91,17 @@ TCommandLineRequest UsageError(std::string complaint) {
 // The request once every argument has been read: the mode's own rules.
 TCommandLineRequest Finish(TCommandLineRequest request, const std::string& toolkitOption) {
     const TProgramMode mode = request.Mode;
+    const bool takesOutput = mode == TProgramMode::ExportHtml || mode == TProgramMode::Map;
     if (mode == TProgramMode::Editor) {
         if (request.HasOutput)
-            return UsageError("option '-o' needs '--export-html'");
+            return UsageError("option '-o' needs '--export-html' or '--map'");
         return request;
     }
     const std::string name(OptionName(mode));
     if (!toolkitOption.empty())
         return UsageError("unrecognized option '" + toolkitOption + "'");
-    if (request.HasOutput && mode != TProgramMode::ExportHtml)
-        return UsageError("option '-o' needs '--export-html'");
+    if (request.HasOutput && !takesOutput)
+        return UsageError("option '-o' needs '--export-html' or '--map'");
     if (request.HasOutput && request.Output.empty())
         return UsageError("option '-o' needs a file name");
     if (request.Files.empty())
@@ -95,6 +109,13 @@ TCommandLineRequest Finish(TCommandLineRequest request, const std::string& toolk
     if (mode != TProgramMode::Check && request.Files.size() > 1)
         return UsageError("option '" + name + "' takes one FILE, not " +
                           std::to_string(request.Files.size()));
+    // The map's output file names its format.
+    if (mode == TProgramMode::Map && !request.HasOutput)
+        return UsageError("option '--map' needs '-o FILE.svg' or '-o FILE.dot'");
+    if (mode == TProgramMode::Map && !EndsWithNoCase(request.Output, ".svg") &&
+        !EndsWithNoCase(request.Output, ".dot"))
+        return UsageError("option '--map' writes a .svg or .dot file, not '" + request.Output +
+                          "'");
     return request;
 }
 
@@ -134,6 +155,8 @@ TCommandLineRequest ParseCommandLine(const std::vector<std::string>& args) {
             mode = TProgramMode::Sections;
         else if (arg == "--export-html")
             mode = TProgramMode::ExportHtml;
+        else if (arg == "--map")
+            mode = TProgramMode::Map;
         if (mode != TProgramMode::Editor) {
             if (!chooseMode(mode))
                 return UsageError("options '" + std::string(OptionName(request.Mode)) + "' and '" +
@@ -171,6 +194,7 @@ std::string HelpText() {
            "  or:  qor-editor --check FILE...\n"
            "  or:  qor-editor --sections FILE\n"
            "  or:  qor-editor --export-html FILE [-o OUT.html]\n"
+           "  or:  qor-editor --map FILE -o MAP.svg|MAP.dot\n"
            "Edit QOR story files. Without options the editor starts and opens STORY.\n"
            "\n"
            "      --check FILE...     check each story's header and the links of its\n"
@@ -180,7 +204,11 @@ std::string HelpText() {
            "      --export-html FILE  write the story as a coloured HTML page, in the fonts\n"
            "                          of the settings file QOREditor.ini in the working\n"
            "                          directory\n"
+           "      --map FILE          draw the story's sections and the options that link\n"
+           "                          them, laid out by Graphviz, as SVG or as DOT text,\n"
+           "                          by the extension of -o\n"
            "  -o, --output=OUT.html   write the page to OUT.html, not to standard output\n"
+           "                          (--export-html), or the map to MAP.svg or MAP.dot\n"
            "      --                  end the options: a STORY or FILE after it may\n"
            "                          begin with '-'\n"
            "  -h, --help              display this help and exit\n"

@@ -7,7 +7,7 @@
 
 namespace qor {
 
-enum class TProgramMode { Editor, Help, Version, Check, Sections, ExportHtml, UsageError };
+enum class TProgramMode { Editor, Help, Version, Check, Sections, ExportHtml, Map, UsageError };
 
 struct TCommandLineRequest {
     TProgramMode Mode = TProgramMode::Editor;

@@ -6,11 +6,16 @@
 #include "core/HtmlExport.h"
 #include "core/QOREditorRTF.h"
 #include "core/StoryCheck.h"
+#include "core/StoryEncoding.h"
+#include "core/StoryGraph.h"
 #include "core/Windows1252Utf8.h"
+#include "map/StoryMapDot.h"
+#include "map/StoryMapSvg.h"
 
 #include <algorithm>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 
 namespace qor {
 
@@ -27,6 +32,14 @@ void PrintUtf8Finding(std::ostream& out, const std::string& file, int line, TFin
 // Story text reaches the terminal as UTF-8.
 void PrintFinding(std::ostream& out, const std::string& file, const TStoryFinding& finding) {
     PrintUtf8Finding(out, file, finding.Line, finding.Kind, Windows1252ToUtf8(finding.Message));
+}
+
+bool IsSvgName(const std::string& file) {
+    const std::size_t dot = file.rfind('.');
+    std::string extension = dot == std::string::npos ? "" : file.substr(dot);
+    for (char& c : extension)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return extension == ".svg";
 }
 
 std::optional<std::string> ReadStory(const std::string& file, std::ostream& err) {
@@ -120,6 +133,28 @@ int RunExportHtml(const std::string& file, const std::string& outputFile,
         WriteFileAtomically(outputFile, page);
     } catch (const EFileError& error) {
         err << "qor-editor: " << error.what() << '\n';
+        return ExitTrouble;
+    }
+    return ExitOk;
+}
+
+int RunMap(const std::string& file, const std::string& outputFile, std::ostream& err) {
+    std::optional<std::string> bytes = ReadStory(file, err);
+    if (!bytes)
+        return ExitTrouble;
+    // A story saved as UTF-8 is read as the editor would keep it, so that its names
+    // come out right.
+    if (LooksLikeUtf8(*bytes))
+        bytes = Utf8ToWindows1252(*bytes)->Bytes;
+    const TStoryGraph graph = ExtractStoryGraph(*bytes);
+    try {
+        WriteFileAtomically(outputFile, IsSvgName(outputFile) ? RenderStoryMapSvg(graph)
+                                                              : StoryGraphToDot(graph));
+    } catch (const EFileError& error) {
+        err << "qor-editor: " << error.what() << '\n';
+        return ExitTrouble;
+    } catch (const std::runtime_error& error) { // Graphviz refused the map
+        err << "qor-editor: " << file << ": " << error.what() << '\n';
         return ExitTrouble;
     }
     return ExitOk;

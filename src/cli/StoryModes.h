@@ -23,4 +23,9 @@ int RunSections(const std::string& file, std::ostream& out, std::ostream& err);
 int RunExportHtml(const std::string& file, const std::string& outputFile,
                   const std::string& settingsFile, std::ostream& out, std::ostream& err);
 
+// The story map (sections, the options linking them, missing markers, unreachable
+// sections) written to `outputFile`: SVG drawn by Graphviz when its name ends in
+// ".svg", DOT text otherwise.
+int RunMap(const std::string& file, const std::string& outputFile, std::ostream& err);
+
 } // namespace qor

@@ -62,5 +62,34 @@ TEST(CommandLineOptions, ADashNameWithoutTheEndOfOptionsIsAnUnknownOption) {
     EXPECT_EQ(request.Error, "unrecognized option '-notes.qor'");
 }
 
+TEST(CommandLineOptions, TheMapWritesTheFormatItsOutputNames) {
+    struct Case {
+        TArgs args;
+        std::string error; // empty: a map request
+    };
+    const Case cases[] = {
+        {{"--map", "s.qor", "-o", "map.svg"}, ""},
+        {{"-o", "map.dot", "--map", "s.qor"}, ""},
+        {{"--map", "s.qor", "--output=MAP.SVG"}, ""},
+        {{"--map", "s.qor"}, "option '--map' needs '-o FILE.svg' or '-o FILE.dot'"},
+        {{"--map", "-o", "map.svg"}, "option '--map' needs a FILE"},
+        {{"--map", "s.qor", "-o", "map.png"},
+         "option '--map' writes a .svg or .dot file, not 'map.png'"},
+        {{"--map", "s.qor", "-o", "svg"}, "option '--map' writes a .svg or .dot file, not 'svg'"},
+        {{"--map", "a.qor", "b.qor", "-o", "m.svg"}, "option '--map' takes one FILE, not 2"},
+        {{"--check", "s.qor", "-o", "m.svg"}, "option '-o' needs '--export-html' or '--map'"},
+        {{"--map", "s.qor", "--export-html", "-o", "m.svg"},
+         "options '--map' and '--export-html' cannot be used together"},
+    };
+    for (const Case& c : cases) {
+        const TCommandLineRequest request = ParseCommandLine(c.args);
+        EXPECT_EQ(request.Error, c.error) << c.args.back();
+        if (c.error.empty()) {
+            EXPECT_EQ(request.Mode, TProgramMode::Map);
+            EXPECT_EQ(request.Files, TArgs{"s.qor"});
+        }
+    }
+}
+
 } // namespace
 } // namespace qor

@@ -77,13 +77,18 @@ CASES = [
     ("two modes", ["--check", "good.qor", "--sections"], 2, "",
      "qor-editor: options '--check' and '--sections' cannot be used together\n" + TRY_HELP),
     ("output without export", ["--check", "good.qor", "-o", "x.html"], 2, "",
-     "qor-editor: option '-o' needs '--export-html'\n" + TRY_HELP),
+     "qor-editor: option '-o' needs '--export-html' or '--map'\n" + TRY_HELP),
     ("output without a name", ["--export-html", "good.qor", "-o"], 2, "",
      "qor-editor: option '-o' requires an argument\n" + TRY_HELP),
     ("toolkit option in a mode", ["--check", "good.qor", "-platform", "offscreen"], 2, "",
      "qor-editor: unrecognized option '-platform'\n" + TRY_HELP),
     ("export of no story", ["--export-html", "not-a-story.qor"], 1, "",
      "not-a-story.qor:1: error: Invalid File Type!\n"),
+    ("map to a picture format", ["--map", "good.qor", "-o", "map.png"], 2, "",
+     "qor-editor: option '--map' writes a .svg or .dot file, not 'map.png'\n" + TRY_HELP),
+    ("map without output", ["--map", "good.qor"], 2, "",
+     "qor-editor: option '--map' needs '-o FILE.svg' or '-o FILE.dot'\n" + TRY_HELP),
+    ("map of a missing file", ["--map", "missing.qor", "-o", "map.dot"], 2, "", None),
 ]
 
 
@@ -100,7 +105,8 @@ def run_cases():
 
     code, stdout, _ = run(["--help"])
     expect("help: exit status", code, 0)
-    for option in ("--check FILE...", "--sections FILE", "--export-html FILE", "-o", "--version",
+    for option in ("--check FILE...", "--sections FILE", "--export-html FILE", "--map FILE", "-o",
+                   "--version",
                    "      --  "):
         if option not in stdout:
             FAILURES.append(f"help: {option!r} missing from {stdout!r}")
@@ -275,9 +281,46 @@ def run_dash_name_cases():
             expect(name + ": standard error", stderr, err)
 
 
+# --- The story map ---
+
+def run_map_cases():
+    """The map of a story with a missing marker and an unreachable section, as DOT
+    text and as SVG, both written to files."""
+    with tempfile.TemporaryDirectory() as folder:
+        story = os.path.join(FIXTURES, "map.qor")
+        code, out, err = run(["--map", story, "-o", "map.dot"], cwd=folder)
+        expect("map as DOT: exit status", code, 0)
+        expect("map as DOT: nothing printed", out + err, "")
+        with open(os.path.join(folder, "map.dot"), encoding="utf-8") as f:
+            dot = f.read()
+        for line in ('  s0 [label="Forest\\nline 21, 6 words"];',
+                     '  s1 [label="H\u00f6hle\\nline 29, 5 words"];',
+                     '  s2 [label="Attic\\nline 34, 3 words", style=dashed];',
+                     '  m0 [label="Cliffs\\nmissing", color=red, fontcolor=red];',
+                     '  s0 -> s1 [label="Enter the cave #E"];',
+                     '  s0 -> m0 [label="Climb", color=red];',
+                     '  s0 -> t2 [label="Back #B"];',
+                     '  s1 -> s0 [label="Out"];'):
+            if line + "\n" not in dot:
+                FAILURES.append(f"map as DOT: {line!r} missing from {dot!r}")
+
+        code, out, err = run(["--map", story, "-o", "map.svg"], cwd=folder)
+        expect("map as SVG: exit status", code, 0)
+        expect("map as SVG: nothing printed", out + err, "")
+        with open(os.path.join(folder, "map.svg"), encoding="utf-8") as f:
+            svg = f.read()
+        nodes = sorted(re.findall(r'class="node">\n<title>([^<]*)</title>', svg))
+        edges = sorted(re.findall(r'class="edge">\n<title>([^<]*)</title>', svg))
+        expect("map as SVG: nodes", nodes, ["m0", "s0", "s1", "s2", "t2"])
+        expect("map as SVG: edges", edges, ["s0&#45;&gt;m0", "s0&#45;&gt;s1", "s0&#45;&gt;t2",
+                                            "s1&#45;&gt;s0"])
+        expect("map as SVG: names in UTF-8", ">H\u00f6hle</text>" in svg, True)
+
+
 run_cases()
 run_dash_name_cases()
 run_export_cases()
+run_map_cases()
 if FAILURES:
     print("\n".join(FAILURES))
     sys.exit(1)

@@ -1,0 +1,264 @@
+// The story graph: sections at marker lines, links from "§POS" options.
+#include "StoryGraph.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
+namespace qor {
+
+namespace {
+
+constexpr std::string_view BodyLine = "<BODY>";
+constexpr std::string_view EndLine = "<END>";
+constexpr std::string_view MarkerTag = "$$";
+constexpr std::string_view OptionKeyword = "\xA7POS";
+constexpr std::string_view TargetSeparator = " ?= ";
+constexpr std::string_view OpenCommand = "%%OPEN <";
+constexpr std::string_view UserFontStart = "\xA7$";
+constexpr std::string_view UserFontEnd = "\xA7%";
+constexpr std::string_view Statements[] = {"\xA7SELECT", "\xA7POS", "\xA7&", "\xA7IMAGE",
+                                           "\xA7TITLE"};
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+// Lines as the editor's control splits them: at CR, LF and CR LF; a final line
+// break adds no empty line.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsWordByte(char c) {
+    return IsLetter(c) || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0xC0;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Remarks start their line; statements may stand indented.
+bool IsNarrative(std::string_view line) {
+    if (StartsWith(line, "//"))
+        return false;
+    line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
+    return std::none_of(std::begin(Statements), std::end(Statements),
+                        [line](std::string_view keyword) { return StartsWith(line, keyword); });
+}
+
+// The line without its user-font tags ("§$" with its digits, "§%").
+std::string WithoutUserFontTags(std::string_view line) {
+    std::string text;
+    text.reserve(line.size());
+    for (std::size_t i = 0; i < line.size();) {
+        if (StartsWith(line.substr(i), UserFontStart)) {
+            i += UserFontStart.size();
+            while (i < line.size() && line[i] >= '0' && line[i] <= '9')
+                ++i;
+        } else if (StartsWith(line.substr(i), UserFontEnd)) {
+            i += UserFontEnd.size();
+        } else {
+            text += line[i++];
+        }
+    }
+    return text;
+}
+
+int CountWords(std::string_view line) {
+    const std::string text = WithoutUserFontTags(line);
+    int words = 0;
+    bool inRun = false;
+    bool runHasWordByte = false;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || IsBlank(text[i])) {
+            words += inRun && runHasWordByte;
+            inRun = runHasWordByte = false;
+        } else {
+            inRun = true;
+            runHasWordByte = runHasWordByte || IsWordByte(text[i]);
+        }
+    }
+    return words;
+}
+
+struct TOption {
+    std::string_view Description;
+    std::string_view Target; // with a key suffix
+    std::string_view Bare;   // without it
+    char Key = 0;
+};
+
+std::optional<TOption> ParseOption(std::string_view line) {
+    const std::size_t keyword = line.find(OptionKeyword);
+    if (keyword == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t afterKeyword = keyword + OptionKeyword.size();
+    const std::size_t separator = line.find(TargetSeparator, afterKeyword);
+    if (separator == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t description = std::min(
+        separator, afterKeyword + (line.size() > afterKeyword && line[afterKeyword] == ' '));
+    TOption option;
+    option.Description = line.substr(description, separator - description);
+    option.Target = line.substr(separator + TargetSeparator.size());
+    option.Bare = option.Target;
+    const std::size_t n = option.Target.size();
+    if (n >= 3 && option.Target[n - 3] == ' ' && option.Target[n - 2] == '#' &&
+        IsLetter(option.Target[n - 1])) {
+        option.Bare = option.Target.substr(0, n - 3);
+        option.Key = option.Target[n - 1];
+    }
+    return option;
+}
+
+// The kind of a target that is not a marker name, if it is one.
+std::optional<TLinkKind> TerminalKind(std::string_view target) {
+    if (target == ".")
+        return TLinkKind::Terminator;
+    if (target == "%%CLOSE")
+        return TLinkKind::Close;
+    if (target == "%%END")
+        return TLinkKind::End;
+    if (StartsWith(target, OpenCommand) && EndsWith(target, ">"))
+        return TLinkKind::Open;
+    return std::nullopt;
+}
+
+// The body's lines as [first, last) indexes into `lines`.
+std::pair<std::size_t, std::size_t> BodyRange(const std::vector<std::string_view>& lines) {
+    const auto body = std::find(lines.begin(), lines.end(), BodyLine);
+    if (body == lines.end())
+        return {0, lines.size()};
+    const auto end = std::find(body + 1, lines.end(), EndLine);
+    return {static_cast<std::size_t>(body + 1 - lines.begin()),
+            static_cast<std::size_t>(end - lines.begin())};
+}
+
+struct TPendingOption {
+    std::size_t From;
+    TOption Option;
+    int Line;
+};
+
+TStoryLink ResolveLink(const TPendingOption& pending,
+                       const std::unordered_map<std::string_view, std::size_t>& sectionsByName) {
+    const TOption& option = pending.Option;
+    TStoryLink link;
+    link.From = pending.From;
+    link.Description = std::string(option.Description);
+    link.Key = option.Key;
+    link.Line = pending.Line;
+    if (const std::optional<TLinkKind> terminal = TerminalKind(option.Bare)) {
+        link.Kind = *terminal;
+        if (link.Kind == TLinkKind::Open)
+            link.Target = std::string(option.Bare.substr(
+                OpenCommand.size(), option.Bare.size() - OpenCommand.size() - 1));
+        return link;
+    }
+    auto section = sectionsByName.find(option.Bare);
+    if (section == sectionsByName.end() && option.Key != 0) {
+        section = sectionsByName.find(option.Target);
+        if (section != sectionsByName.end())
+            link.Key = 0;
+    }
+    if (section != sectionsByName.end()) {
+        link.Kind = TLinkKind::Section;
+        link.To = section->second;
+        link.Target = section->first;
+        return link;
+    }
+    link.Kind = TLinkKind::Missing;
+    link.Target = std::string(option.Bare);
+    return link;
+}
+
+} // namespace
+
+TStoryGraph ExtractStoryGraph(std::string_view text) {
+    TStoryGraph graph;
+    const std::vector<std::string_view> lines = SplitLines(text);
+    const auto [first, last] = BodyRange(lines);
+
+    // Text before the first marker gathers here until it proves to be a section.
+    TStorySection start;
+    start.Implicit = true;
+    start.Line = static_cast<int>(first) + 1;
+    bool startUsed = false;
+
+    std::vector<TPendingOption> options;
+    for (std::size_t i = first; i < last; ++i) {
+        const std::string_view line = lines[i];
+        const int lineNumber = static_cast<int>(i) + 1;
+        if (Contains(line, MarkerTag)) {
+            if (graph.Sections.empty() && startUsed)
+                graph.Sections.push_back(start);
+            graph.Sections.push_back(
+                {std::string(line.substr(std::min<std::size_t>(2, line.size()))), lineNumber, 0,
+                 false});
+            continue;
+        }
+        const bool inStart = graph.Sections.empty();
+        if (const std::optional<TOption> option = ParseOption(line)) {
+            startUsed = startUsed || inStart;
+            // The start section, if it is used, becomes section 0 when it is added.
+            options.push_back({inStart ? 0 : graph.Sections.size() - 1, *option, lineNumber});
+        }
+        if (!IsNarrative(line))
+            continue;
+        const int words = CountWords(line);
+        if (inStart) {
+            start.Words += words;
+            startUsed = startUsed || words > 0;
+        } else {
+            graph.Sections.back().Words += words;
+        }
+    }
+    if (startUsed && graph.Sections.empty())
+        graph.Sections.push_back(start);
+
+    std::unordered_map<std::string_view, std::size_t> sectionsByName;
+    for (std::size_t s = 0; s < graph.Sections.size(); ++s)
+        if (!graph.Sections[s].Implicit)
+            sectionsByName.emplace(graph.Sections[s].Name, s);
+
+    std::vector<bool> reached(graph.Sections.size(), false);
+    for (const TPendingOption& pending : options) {
+        TStoryLink link = ResolveLink(pending, sectionsByName);
+        if (link.Kind == TLinkKind::Section && link.To != link.From)
+            reached[link.To] = true;
+        if (link.Kind == TLinkKind::Missing && std::find(graph.Missing.begin(), graph.Missing.end(),
+                                                         link.Target) == graph.Missing.end())
+            graph.Missing.push_back(link.Target);
+        graph.Links.push_back(std::move(link));
+    }
+    for (std::size_t s = 1; s < reached.size(); ++s)
+        if (!reached[s])
+            graph.Unreachable.push_back(s);
+    return graph;
+}
+
+} // namespace qor
