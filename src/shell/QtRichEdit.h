@@ -62,8 +62,6 @@ public:
     std::size_t ToTextOffset(int position) const { return story_->ToTextOffset(position); }
     int ToDocumentPosition(std::size_t offset) const { return story_->ToDocumentPosition(offset); }
 
-    TStoryTextDocument& Story() const { return *story_; }
-
 signals:
     // Typed, pasted or composed text held characters Windows-1252 lacks (listed
     // once each); they went in as "?".
