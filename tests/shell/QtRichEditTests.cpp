@@ -519,6 +519,29 @@ TEST_F(QtRichEditTest, FontRunsDrawOnlyWhatChanged) {
     EXPECT_EQ(edit->document()->availableUndoSteps(), 1);
 }
 
+TEST_F(QtRichEditTest, ALongColouredStoryShowsItsFontsButFormatsOnlyWhatIsShown) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += "line\r\n";
+    edit->SetText(text);
+    edit->ApplyFontRuns({Red}, {{0, edit->Text().size(), 0}});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(edit.get()));
+    edit->viewport()->repaint();
+
+    const auto formatted = [&](int number) {
+        return !edit->document()->findBlockByNumber(number).layout()->formats().isEmpty();
+    };
+    EXPECT_TRUE(formatted(0) && formatted(5)) << "lines on screen";
+    EXPECT_FALSE(formatted(1500)) << "a line far below the view";
+
+    // Scrolled there, the line is drawn in its font.
+    Caret(1500 * 6);
+    edit->ensureCursorVisible();
+    edit->viewport()->repaint();
+    EXPECT_TRUE(formatted(1500));
+    ExpectLayoutsMatchShadow();
+}
+
 TEST_F(QtRichEditTest, BaseFontAndBackgroundReachTheWidget) {
     edit->SetBaseFont(Blue);
     EXPECT_EQ(edit->BaseFont(), Blue);
