@@ -268,8 +268,7 @@ int OpenInChild(const std::string& which, const std::string& path) {
     std::uintmax_t start = 0;
     if (which == "bare") {
         QPlainTextEdit bare;
-        if (qEnvironmentVariableIsEmpty("QOR_BARE_WRAP"))
-            bare.setLineWrapMode(QPlainTextEdit::NoWrap);
+        bare.setLineWrapMode(QPlainTextEdit::NoWrap); // as the story control
         show(bare);
         ResetPeakMemory();
         start = StatusBytes("VmRSS");
