@@ -3,7 +3,7 @@
 // These are the only globals of the program.
 #include "core/Font.h"
 #include "core/QOREditorRTF.h"
-#include "settings/EditorModes.h"
+#include "core/EditorModes.h"
 #include "settings/IniFile.h" // SettingsFile is destroyed wherever this header is included
 
 #include <QPixmap>

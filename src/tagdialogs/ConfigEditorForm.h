@@ -4,7 +4,7 @@
 // options and gives back the chosen ones; the editor applies them and starts a new
 // document.
 #include "core/Font.h"
-#include "settings/EditorModes.h"
+#include "core/EditorModes.h"
 #include "shell/RadioGroup.h"
 
 #include <QDialog>
