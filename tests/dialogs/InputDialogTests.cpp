@@ -1,5 +1,6 @@
 // The one-line input dialog: its layout arithmetic, and the real modal dialog
-// driven from a timer while AdvInputQuery runs it.
+// answered by the modal driver while AdvInputQuery runs it.
+#include "DialogSteps.h"
 #include "dialogs/InputDialog.h"
 
 #include <QApplication>
@@ -11,11 +12,11 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 namespace qor {
 namespace {
@@ -84,32 +85,10 @@ TEST(ComputeInputQueryLayout, PlacesTheControlsInQuartersAndEighths) {
     }
 }
 
-// Calls `drive` with the modal dialog once it shows. If `drive` leaves the dialog
-// open, it is rejected on the next tick and the test fails instead of hanging.
-class DialogDriver {
-public:
-    explicit DialogDriver(std::function<void(QDialog&)> drive) {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this, drive] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            if (!driven_) {
-                driven_ = true;
-                drive(*dialog);
-                return;
-            }
-            ADD_FAILURE() << "the dialog was left open";
-            dialog->reject();
-        });
-        timer_.start();
-    }
-    bool Driven() const { return driven_; }
-
-private:
-    QTimer timer_;
-    bool driven_ = false;
-};
+// A step that calls `drive` with the input dialog.
+test::ModalDriver::Step Drive(std::function<void(QDialog&)> drive) {
+    return test::On<QDialog>([drive = std::move(drive)](QDialog* dialog) { drive(*dialog); });
+}
 
 QLineEdit* EditOf(QDialog& dialog) {
     return dialog.findChild<QLineEdit*>();
@@ -124,7 +103,8 @@ QPushButton* ButtonOf(QDialog& dialog, const QString& text) {
 
 TEST(AdvInputQuery, ShowsTheDialogAsLaidOut) {
     QString value = "New Marker";
-    DialogDriver driver([](QDialog& dialog) {
+    test::ModalDriver driver;
+    driver.Then(Drive([](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "New Marker");
         EXPECT_EQ(dialog.font().family(), "MS Sans Serif");
         EXPECT_EQ(dialog.font().pointSize(), 8);
@@ -180,9 +160,9 @@ TEST(AdvInputQuery, ShowsTheDialogAsLaidOut) {
             EXPECT_EQ(next, expected);
         }
         ok->click();
-    });
+    }));
     EXPECT_TRUE(AdvInputQuery("New Marker", "Enter the Marker-Description", value));
-    EXPECT_TRUE(driver.Driven());
+    EXPECT_EQ(driver.Pending(), 0u);
     EXPECT_EQ(value, "New Marker");
 }
 
@@ -200,12 +180,13 @@ TEST(AdvInputQuery, OnlyOkHandsBackTheText) {
     };
     for (const auto& c : cases) {
         QString value = "New Option";
-        DialogDriver driver([&c](QDialog& dialog) {
+        test::ModalDriver driver;
+        driver.Then(Drive([&c](QDialog& dialog) {
             // Typing replaces the selected preset.
             QTest::keyClicks(EditOf(dialog), "Go north");
             EXPECT_EQ(EditOf(dialog)->text(), "Go north") << c.how;
             c.close(dialog);
-        });
+        }));
         EXPECT_EQ(AdvInputQuery("New Option", "Enter a description of the option", value),
                   c.accepted)
             << c.how;
@@ -216,22 +197,24 @@ TEST(AdvInputQuery, OnlyOkHandsBackTheText) {
 
 TEST(AdvInputQuery, OkOnAnEmptiedFieldGivesEmptyText) {
     QString value = "Old Title";
-    DialogDriver driver([](QDialog& dialog) {
+    test::ModalDriver driver;
+    driver.Then(Drive([](QDialog& dialog) {
         QTest::keyClick(EditOf(dialog), Qt::Key_Delete);
         EXPECT_TRUE(EditOf(dialog)->text().isEmpty());
         ButtonOf(dialog, "OK")->click();
-    });
+    }));
     EXPECT_TRUE(AdvInputQuery("New QOR-Title", "Enter a new Title for the QOR-File", value));
     EXPECT_TRUE(value.isEmpty());
 }
 
 TEST(AdvInputQuery, TakesAtMost255TypedCharacters) {
     QString value = "x";
-    DialogDriver driver([](QDialog& dialog) {
+    test::ModalDriver driver;
+    driver.Then(Drive([](QDialog& dialog) {
         QTest::keyClicks(EditOf(dialog), QString(300, 'a'));
         EXPECT_EQ(EditOf(dialog)->text().size(), 255);
         ButtonOf(dialog, "OK")->click();
-    });
+    }));
     EXPECT_TRUE(AdvInputQuery("Caption", "Prompt", value));
     EXPECT_EQ(value, QString(255, 'a'));
 }
@@ -239,24 +222,26 @@ TEST(AdvInputQuery, TakesAtMost255TypedCharacters) {
 TEST(AdvInputQuery, KeepsALongerPresetWhole) {
     const QString preset(300, 'p');
     QString value = preset;
-    DialogDriver driver([&preset](QDialog& dialog) {
+    test::ModalDriver driver;
+    driver.Then(Drive([&preset](QDialog& dialog) {
         EXPECT_EQ(EditOf(dialog)->text(), preset);
         ButtonOf(dialog, "OK")->click();
-    });
+    }));
     EXPECT_TRUE(AdvInputQuery("Caption", "Prompt", value));
     EXPECT_EQ(value, preset);
 }
 
 TEST(AdvInputQuery, MasksTheTextWithThePasswordCharacter) {
     QString value = "secret";
-    DialogDriver driver([](QDialog& dialog) {
+    test::ModalDriver driver;
+    driver.Then(Drive([](QDialog& dialog) {
         QLineEdit* edit = EditOf(dialog);
         EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
         EXPECT_EQ(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit),
                   int('*'));
         QTest::keyClicks(edit, "pw");
         QTest::keyClick(edit, Qt::Key_Return);
-    });
+    }));
     EXPECT_TRUE(AdvInputQuery("Login", "Password", value, QChar('*')));
     EXPECT_EQ(value, "pw");
 }
@@ -265,21 +250,23 @@ TEST(AdvInputQuery, AWidePromptIsCutOffAndLeavesTheSizeAlone) {
     QString value;
     QSize shortPromptSize;
     {
-        DialogDriver first([&](QDialog& dialog) {
+        test::ModalDriver first;
+        first.Then(Drive([&](QDialog& dialog) {
             shortPromptSize = dialog.size();
             dialog.reject();
-        });
+        }));
         EXPECT_FALSE(AdvInputQuery("Caption", "Short", value));
     }
 
     const QString widePrompt = QString("A very wide prompt ").repeated(20);
-    DialogDriver second([&](QDialog& dialog) {
+    test::ModalDriver second;
+    second.Then(Drive([&](QDialog& dialog) {
         EXPECT_EQ(dialog.size(), shortPromptSize);
         auto* label = dialog.findChild<QLabel*>();
         EXPECT_EQ(label->text(), widePrompt);
         EXPECT_GT(label->geometry().right(), dialog.width());
         dialog.reject();
-    });
+    }));
     EXPECT_FALSE(AdvInputQuery("Caption", widePrompt, value));
     EXPECT_TRUE(value.isEmpty());
 }

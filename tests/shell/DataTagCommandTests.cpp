@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <vector>
 
 namespace qor::test {
@@ -20,8 +19,8 @@ struct DataTagSeen {
 
 // Records what the dialog showed, types `author` and `version` (where not null)
 // and presses OK or Cancel.
-DialogAnswers::Step AnswerDataTag(const QString& author, const QString& version, bool ok,
-                                  DataTagSeen* seen = nullptr) {
+ModalDriver::Step AnswerDataTag(const QString& author, const QString& version, bool ok,
+                                DataTagSeen* seen = nullptr) {
     return [=](QWidget* w) {
         auto* form = qobject_cast<TDataTagForm*>(w);
         if (!form) {
@@ -40,7 +39,7 @@ DialogAnswers::Step AnswerDataTag(const QString& author, const QString& version,
 
 // Types `author` and `version` and presses OK once this step has returned, so that
 // the message OK may show is answered by the next step while the dialog stays open.
-DialogAnswers::Step TypeThenPressOk(const QString& author, const QString& version) {
+ModalDriver::Step TypeThenPressOk(const QString& author, const QString& version) {
     return [=](QWidget* w) {
         auto* form = qobject_cast<TDataTagForm*>(w);
         if (!form) {
@@ -49,7 +48,7 @@ DialogAnswers::Step TypeThenPressOk(const QString& author, const QString& versio
         }
         form->Edit1->setText(author);
         form->Edit2->setText(version);
-        QTimer::singleShot(0, form->Button1, &QPushButton::click);
+        AfterStep(form->Button1, [form] { form->Button1->click(); });
     };
 }
 

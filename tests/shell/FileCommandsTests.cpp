@@ -3,26 +3,12 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QTimer>
 
 namespace qor::test {
 namespace {
 
 class FileCommandsTest : public MainWindowTest {
 protected:
-    // Types `path` into the file dialog and accepts it once this step has
-    // returned, so that a question the dialog asks can be answered by the next step.
-    static ModalDriver::Step ChooseFileThenAnswer(const QString& path) {
-        return [path](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            ASSERT_NE(dialog, nullptr);
-            dialog->selectFile(path);
-            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                edit->setText(path);
-            QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
-        };
-    }
-
     // A story as the editor writes it, with one body line, saved in the folder.
     QString WriteStory(const QString& name, const std::string& bodyLine) {
         EditorRTF->NewDocument();
@@ -104,7 +90,7 @@ TEST_F(FileCommandsTest, SaveToKeepsAFileWhenTheReplaceQuestionIsDenied) {
     FileModified = true;
     ModalDriver driver;
     MessageBoxSeen question;
-    driver.Then(ChooseFileThenAnswer(path));
+    driver.Then(ChooseFile(path));
     driver.Then(Press(QMessageBox::No, &question));
     driver.Then(ChooseFile(QString())); // the dialog stays open: cancel it
     main_->Saveto1->trigger();
@@ -121,7 +107,7 @@ TEST_F(FileCommandsTest, SaveToReplacesAFileWhenTheUserAgrees) {
     ShowText("new story\r\n");
     FileModified = true;
     ModalDriver driver;
-    driver.Then(ChooseFileThenAnswer(path));
+    driver.Then(ChooseFile(path));
     driver.Then(Press(QMessageBox::Yes));
     main_->Saveto1->trigger();
     EXPECT_EQ(driver.Pending(), 0u);

@@ -22,8 +22,8 @@ std::vector<TFontLabel*> FontLabels(const TFontTagForm& form) {
 // Left-clicks `label` and answers the font dialog, right-clicks `colourLabel`
 // and answers the colour dialog, records the eight label fonts the dialog opened
 // with, then presses OK or Cancel.
-DialogAnswers::Step ChangeFontsAndClose(const QFont& font, TColor colour, bool ok,
-                                        std::vector<TFont>* shown) {
+ModalDriver::Step ChangeFontsAndClose(const QFont& font, TColor colour, bool ok,
+                                      std::vector<TFont>* shown) {
     return [=](QWidget* w) {
         auto* form = qobject_cast<TFontTagForm*>(w);
         if (!form) {
@@ -35,7 +35,7 @@ DialogAnswers::Step ChangeFontsAndClose(const QFont& font, TColor colour, bool o
             shown->push_back(label->Font());
         // A timer does not fire inside its own handler: the nested dialogs need
         // answers of their own.
-        DialogAnswers answers;
+        ModalDriver answers;
         answers.Then(AnswerFont(font, clLime));
         QTest::mouseClick(form->PlainLabel, Qt::LeftButton);
         answers.Then(AnswerColor(colour));

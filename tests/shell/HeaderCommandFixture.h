@@ -1,7 +1,7 @@
 #pragma once
 // The main window with a new story and one body line, for the header commands of
 // the Config menu, and the text the story's own header writer would make.
-#include "FontDialogAnswers.h"
+#include "FontDialogSteps.h"
 #include "MainWindowFixture.h"
 #include "core/MemoryRichEdit.h"
 
@@ -57,11 +57,11 @@ protected:
         return control.Text();
     }
 
-    DialogAnswers answers_;
+    ModalDriver answers_;
 };
 
 // Records the message of the error box and presses OK.
-inline DialogAnswers::Step ReadError(QString* caption, QString* message) {
+inline ModalDriver::Step ReadError(QString* caption, QString* message) {
     return [=](QWidget* w) {
         *caption = w->windowTitle();
         if (auto* box = qobject_cast<QMessageBox*>(w)) {

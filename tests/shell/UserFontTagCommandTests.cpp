@@ -33,8 +33,8 @@ protected:
 
 // Records the entries the dialog opened with, runs `work` on it, then presses OK
 // or Cancel.
-DialogAnswers::Step WorkAndClose(const std::function<void(TUserFontTagForm&)>& work, bool ok,
-                                 QStringList* shown = nullptr) {
+ModalDriver::Step WorkAndClose(const std::function<void(TUserFontTagForm&)>& work, bool ok,
+                               QStringList* shown = nullptr) {
     return [=](QWidget* w) {
         auto* form = qobject_cast<TUserFontTagForm*>(w);
         if (!form) {

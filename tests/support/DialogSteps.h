@@ -55,8 +55,7 @@ inline ModalDriver::Step AnswerInputBox(std::optional<QString> answer, bool ok,
 }
 
 // Runs `action` with a driver of its own that answers the modal windows it opens,
-// one step each, and expects every step used. A fresh driver per action also
-// answers a reused dialog that opens again right after it closed.
+// one step each, and expects every step used.
 inline void Answering(std::initializer_list<ModalDriver::Step> steps,
                       const std::function<void()>& action) {
     ModalDriver driver;

@@ -1,6 +1,6 @@
 // The Font-Tag dialog: eight labels drawn in the fonts they hold; a left click
 // chooses a label's font, a right click its colour, any other button nothing.
-#include "FontDialogAnswers.h"
+#include "FontDialogSteps.h"
 #include "tagdialogs/FontTagForm.h"
 
 #include <QAbstractItemView>
@@ -40,7 +40,7 @@ protected:
     }
 
     TFontTagForm form_;
-    DialogAnswers driver_;
+    ModalDriver driver_;
 };
 
 TEST_F(FontTagFormTest, LooksAsDesigned) {
@@ -114,7 +114,7 @@ TEST_F(FontTagFormTest, CancelledChoicesAndTheMiddleButtonChangeNothing) {
     EXPECT_EQ(driver_.Pending(), 0u);
 
     // No dialog opens: the step stays unused.
-    driver_.Then(Reject());
+    driver_.Then(Dismiss());
     QTest::mouseClick(form_.TitleLabel, Qt::MiddleButton);
     QTest::qWait(30);
     EXPECT_EQ(driver_.Pending(), 1u);
@@ -137,7 +137,7 @@ TEST(TFontDialog, OkAloneKeepsTheFont) {
     const auto* effects = qobject_cast<QGroupBox*>(dialog.ColorBox->parentWidget());
     ASSERT_NE(effects, nullptr);
     EXPECT_EQ(effects->findChildren<QCheckBox*>().size(), 2);
-    DialogAnswers driver;
+    ModalDriver driver;
     // Qt's dialog lists families, styles and sizes, in that order.
     const auto lists =
         dialog.findChildren<QAbstractItemView*>(QString(), Qt::FindDirectChildrenOnly);
@@ -149,7 +149,7 @@ TEST(TFontDialog, OkAloneKeepsTheFont) {
         EXPECT_TRUE(dialog.Execute());
         EXPECT_EQ(dialog.Font, font) << font.Name;
     }
-    driver.Then(Reject());
+    driver.Then(Dismiss());
     dialog.Font = fonts[1];
     EXPECT_FALSE(dialog.Execute());
     EXPECT_EQ(dialog.Font, fonts[1]);

@@ -1,7 +1,7 @@
 // Each header dialog on its own: the values it is given show in its controls, OK
 // gives back what the controls hold, Cancel gives back nothing.
 #include "DialogSteps.h"
-#include "FontDialogAnswers.h"
+#include "FontDialogSteps.h"
 #include "core/NumberText.h"
 #include "tagdialogs/ConfigEditorForm.h"
 #include "tagdialogs/ControlsTagForm.h"
@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -65,12 +64,12 @@ TEST(EditDataTag, ARefusedVersionKeepsTheDialogOpenUntilCorrected) {
     QString warning;
     Answering({On<TDataTagForm>([](TDataTagForm* f) {
                    f->Edit2->setText("1.5"); // a point, not a comma
-                   QTimer::singleShot(0, f->Button1, &QPushButton::click);
+                   AfterStep(f->Button1, [f] { f->Button1->click(); });
                }),
                On<QMessageBox>([&](QMessageBox* box) {
                    warning = box->text();
                    box->accept();
-                   QTimer::singleShot(0, &form, [&form] {
+                   AfterStep(&form, [&form] {
                        form.Edit2->setText("1,5");
                        form.Button1->click();
                    });

@@ -1,7 +1,7 @@
 // The UserFont-Tag dialog on its own: the numbered entries, adding and editing
 // through the font and colour dialogs, and which entry stays selected after a
 // deletion.
-#include "FontDialogAnswers.h"
+#include "FontDialogSteps.h"
 #include "tagdialogs/UserFontTagForm.h"
 
 #include <QCheckBox>
@@ -52,7 +52,7 @@ protected:
     }
 
     TUserFontTagForm form_;
-    DialogAnswers answers_;
+    ModalDriver answers_;
 };
 
 TEST_F(UserFontTagFormTest, LooksAsDesigned) {
@@ -116,7 +116,7 @@ TEST_F(UserFontTagFormTest, AddFontAsksForFontThenColour) {
     // Without the check box the font dialog's own colour counts.
     form_.CheckBox1->click();
     answers_.Then(AnswerFont(QFont("Liberation Mono", 9), clLime));
-    answers_.Then(Reject()); // must stay unused
+    answers_.Then(Dismiss()); // must stay unused
     form_.Button1->click();
     EXPECT_EQ(answers_.Pending(), 1u);
     EXPECT_EQ(Fonts().back(), MakeFont("Liberation Mono", 9, 0, clLime));
@@ -127,7 +127,7 @@ TEST_F(UserFontTagFormTest, EditFontReplacesTheSelectedEntryInPlace) {
     Load({MakeFont("Arial", 12, 0, clRed), MakeFont("Arial", 13, 0, clRed),
           MakeFont("Arial", 14, 0, clRed)});
     // Nothing selected: no dialog, no change.
-    answers_.Then(Reject());
+    answers_.Then(Dismiss());
     form_.Button4->click();
     EXPECT_EQ(answers_.Pending(), 1u);
     answers_.Forget();
