@@ -128,7 +128,7 @@ void TImageForm::UpdateStatement() {
     const QFileInfo file(DecodeWindows1252(ImageFileName));
     const bool exists = !ImageFileName.empty() && file.exists() && file.isFile();
     const TImageCheck check = CheckImageStatement(
-        exists, ImageFileName, EncodeWindows1252(Edit1->text()), EncodeWindows1252(Edit2->text()),
+        exists, StatementPath(), EncodeWindows1252(Edit1->text()), EncodeWindows1252(Edit2->text()),
         CheckBox1->isChecked(), TransparentColor());
     ShowStatement(check.Text, check.Valid);
 }
@@ -175,6 +175,7 @@ void TImageForm::Panel1DblClick() {
     // Cancel hands back the preset: the caption stays, but Confirm is enabled anyway.
     Panel1->setText(ok ? entered : preset);
     Button2->setEnabled(true);
+    panelChecked_ = false;
 }
 
 void TImageForm::Button3Click() {
@@ -188,6 +189,7 @@ void TImageForm::Button3Click() {
     SetTransparentColor(clBlack);
     Panel1->setText(DefaultStatementCaption());
     Button2->setEnabled(false);
+    panelChecked_ = false;
 }
 
 TColor TImageForm::TransparentColor() const {
@@ -227,12 +229,38 @@ void TImageForm::ShowStatement(const std::string& text, bool valid) {
     SetTextColor(Panel1, valid ? clLime : clRed);
     Panel1->setText(DecodeWindows1252(text));
     Button2->setEnabled(valid);
+    panelChecked_ = true;
 }
 
-std::optional<std::string> ComposeImage(TImageForm& form) {
+void TImageForm::SetStoryFolder(const std::string& folder) {
+    if (folder == storyFolder_)
+        return;
+    storyFolder_ = folder;
+    if (panelChecked_)
+        UpdateStatement();
+}
+
+std::string TImageForm::StatementPath() const {
+    if (storyFolder_.empty() || ImageFileName.empty())
+        return ImageFileName;
+    const QString image = QFileInfo(DecodeWindows1252(ImageFileName)).absoluteFilePath();
+    const QString relative = QDir(DecodeWindows1252(storyFolder_)).relativeFilePath(image);
+    // Outside the folder (or on another drive) the path stays as it was chosen.
+    if (relative.startsWith(QStringLiteral("../")) || relative == QStringLiteral("..") ||
+        QDir::isAbsolutePath(relative))
+        return ImageFileName;
+    return EncodeWindows1252(relative);
+}
+
+std::optional<std::string> ComposeImage(TImageForm& form, const std::string& storyFolder) {
+    form.SetStoryFolder(storyFolder);
     if (form.exec() != QDialog::Accepted)
         return std::nullopt;
     return form.Statement();
+}
+
+std::string StoryFolderOf(const std::string& storyFileName) {
+    return EncodeWindows1252(QFileInfo(DecodeWindows1252(storyFileName)).absolutePath());
 }
 
 } // namespace qor

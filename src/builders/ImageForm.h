@@ -40,6 +40,11 @@ public:
     // The statement shown in Panel1, as the bytes it inserts.
     std::string Statement() const;
 
+    // The folder of the story the statement goes into (Windows-1252), empty when the
+    // story has no name yet. An image in that folder or below it is named relative to
+    // it, so the story and its pictures can move together.
+    void SetStoryFolder(const std::string& folder);
+
     // The current image file (Windows-1252, as the statement names it). Empty at
     // start, although Label1 shows the default path; set by Load Image and Reset.
     std::string ImageFileName;
@@ -68,14 +73,25 @@ private:
     void SetLabel1Path(const std::string& path);
     void SetTransparentColor(TColor color);
     void ShowStatement(const std::string& text, bool valid);
+    // ImageFileName as the statement names it.
+    std::string StatementPath() const;
+
+    std::string storyFolder_;
+    // The panel shows what UpdateStatement made (not the Reset caption or a hand edit),
+    // so a new story folder may rewrite it.
+    bool panelChecked_ = false;
 
     // The colour dialog reopens with the colour last confirmed in it, not with
     // whatever was picked before a Cancel.
     TColor lastChosenColor_ = clBlack;
 };
 
-// Shows the dialog as it was left; on Confirm, the statement its panel shows
+// Shows the dialog as it was left, its image named relative to storyFolder where it
+// lies there (see SetStoryFolder); on Confirm, the statement its panel shows
 // (Windows-1252, no line break), on Cancel nothing.
-std::optional<std::string> ComposeImage(TImageForm& form);
+std::optional<std::string> ComposeImage(TImageForm& form, const std::string& storyFolder = {});
+
+// The folder holding a story file (Windows-1252 in and out).
+std::string StoryFolderOf(const std::string& storyFileName);
 
 } // namespace qor

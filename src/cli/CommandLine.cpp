@@ -39,7 +39,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::ostrea
     case TProgramMode::Sections:
         return RunSections(request.Files.front(), out, err);
     case TProgramMode::ExportHtml:
-        return RunExportHtml(request.Files.front(), request.Output, SettingsFileName, out, err);
+        return RunExportHtml(request.Files.front(), request.Output, request.WithHeader,
+                             SettingsFileName, out, err);
     case TProgramMode::Map:
         return RunMap(request.Files.front(), request.Output, err);
     }

@@ -95,6 +95,8 @@ TCommandLineRequest Finish(TCommandLineRequest request, const std::string& toolk
     if (mode == TProgramMode::Editor) {
         if (request.HasOutput)
             return UsageError("option '-o' needs '--export-html' or '--map'");
+        if (request.WithHeader)
+            return UsageError("option '--with-header' needs '--export-html'");
         return request;
     }
     const std::string name(OptionName(mode));
@@ -102,6 +104,8 @@ TCommandLineRequest Finish(TCommandLineRequest request, const std::string& toolk
         return UsageError("unrecognized option '" + toolkitOption + "'");
     if (request.HasOutput && !takesOutput)
         return UsageError("option '-o' needs '--export-html' or '--map'");
+    if (request.WithHeader && mode != TProgramMode::ExportHtml)
+        return UsageError("option '--with-header' needs '--export-html'");
     if (request.HasOutput && request.Output.empty())
         return UsageError("option '-o' needs a file name");
     if (request.Files.empty())
@@ -164,6 +168,10 @@ TCommandLineRequest ParseCommandLine(const std::vector<std::string>& args) {
             continue;
         }
 
+        if (arg == "--with-header") {
+            request.WithHeader = true;
+            continue;
+        }
         if (arg == "-o" || arg == "--output") {
             if (i + 1 == args.size())
                 return UsageError("option '" + arg + "' requires an argument");
@@ -193,7 +201,7 @@ std::string HelpText() {
     return "Usage: qor-editor [STORY]\n"
            "  or:  qor-editor --check FILE...\n"
            "  or:  qor-editor --sections FILE\n"
-           "  or:  qor-editor --export-html FILE [-o OUT.html]\n"
+           "  or:  qor-editor --export-html FILE [--with-header] [-o OUT.html]\n"
            "  or:  qor-editor --map FILE -o MAP.svg|MAP.dot\n"
            "Edit QOR story files. Without options the editor starts and opens STORY.\n"
            "\n"
@@ -203,7 +211,10 @@ std::string HelpText() {
            "      --sections FILE     list the story's section markers with their lines\n"
            "      --export-html FILE  write the story as a coloured HTML page, in the fonts\n"
            "                          of the settings file QOREditor.ini in the working\n"
-           "                          directory\n"
+           "                          directory; the page shows the story's title and\n"
+           "                          its body\n"
+           "      --with-header       show the header lines in the page too\n"
+           "                          (--export-html)\n"
            "      --map FILE          draw the story's sections and the options that link\n"
            "                          them, laid out by Graphviz, as SVG or as DOT text,\n"
            "                          by the extension of -o\n"

@@ -17,7 +17,8 @@ struct TCommandLineRequest {
     std::vector<std::string> Files;
     bool HasOutput = false; // -o given
     std::string Output;
-    std::string Error; // for UsageError: the complaint, without program name
+    std::string Error;       // for UsageError: the complaint, without program name
+    bool WithHeader = false; // --with-header: the page shows the header lines too
 };
 
 // `args` are the arguments after the program name. Options are taken in order: the

@@ -86,7 +86,7 @@ int RunSections(const std::string& file, std::ostream& out, std::ostream& err) {
     return ExitOk;
 }
 
-int RunExportHtml(const std::string& file, const std::string& outputFile,
+int RunExportHtml(const std::string& file, const std::string& outputFile, bool withHeader,
                   const std::string& settingsFile, std::ostream& out, std::ostream& err) {
     TStoryLooks looks;
     try {
@@ -122,6 +122,7 @@ int RunExportHtml(const std::string& file, const std::string& outputFile,
     story.BaseFont = edit.BaseFont();
     story.Background = edit.BackgroundColor();
     story.Title = document.Title;
+    story.WithHeader = withHeader;
     const std::string page = ExportHtml(story);
 
     if (outputFile.empty()) {

@@ -19,8 +19,9 @@ int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostr
 int RunSections(const std::string& file, std::ostream& out, std::ostream& err);
 
 // The story as an HTML page, coloured with the looks of the settings file
-// `settingsFile`; written to `outputFile`, or to `out` when that is empty.
-int RunExportHtml(const std::string& file, const std::string& outputFile,
+// `settingsFile`; written to `outputFile`, or to `out` when that is empty. The page
+// shows the title and the body, and the header lines too when `withHeader`.
+int RunExportHtml(const std::string& file, const std::string& outputFile, bool withHeader,
                   const std::string& settingsFile, std::ostream& out, std::ostream& err);
 
 // The story map (sections, the options linking them, missing markers, unreachable

@@ -4,6 +4,7 @@
 #include "Windows1252Utf8.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace qor {
@@ -66,7 +67,54 @@ void AppendHtmlText(std::string& out, std::string_view text, bool lastWasCR) {
     }
 }
 
+bool Contains(const std::string& lowerText, const char* word) {
+    return lowerText.find(word) != std::string::npos;
+}
+
+// The lines of `text` that ExportHtml shows: [first, last).
+struct TShownRange {
+    std::size_t First = 0;
+    std::size_t Last = 0;
+};
+
+TShownRange BodyRange(std::string_view text) {
+    TShownRange range{0, text.size()};
+    bool inBody = false;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t next = text.find('\n', start);
+        next = next == std::string_view::npos ? text.size() : next + 1;
+        std::string_view line = text.substr(start, next - start);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.remove_suffix(1);
+        if (!inBody && line == "<BODY>") {
+            inBody = true;
+            range.First = next;
+        } else if (inBody && line == "<END>") {
+            range.Last = start;
+            break;
+        }
+        start = next;
+    }
+    return range;
+}
+
 } // namespace
+
+std::string GenericFamily(const std::string& faceName) {
+    std::string name;
+    for (const char ch : faceName)
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* word : {"courier", "mono", "console", "consolas", "fixedsys", "terminal"})
+        if (Contains(name, word))
+            return "monospace";
+    if (Contains(name, "sans"))
+        return "sans-serif";
+    for (const char* word : {"times", "serif", "georgia", "roman", "garamond", "palatino",
+                             "book antiqua", "cambria", "bookman", "century schoolbook"})
+        if (Contains(name, word))
+            return "serif";
+    return "sans-serif";
+}
 
 std::string FontCss(const TFont& font) {
     std::string decoration;
@@ -76,7 +124,10 @@ std::string FontCss(const TFont& font) {
         decoration += decoration.empty() ? "line-through" : " line-through";
     if (decoration.empty())
         decoration = "none";
-    return "font-family:" + CssString(font.Name) + ";font-size:" + std::to_string(font.Size) +
+    // The generic family keeps the look where the face is missing: speech in Arial
+    // must not fall back to a browser's serif default.
+    return "font-family:" + CssString(font.Name) + "," + GenericFamily(font.Name) +
+           ";font-size:" + std::to_string(font.Size) +
            "pt;font-weight:" + (font.Has(fsBold) ? "bold" : "normal") +
            ";font-style:" + (font.Has(fsItalic) ? "italic" : "normal") +
            ";text-decoration:" + decoration + ";color:" + CssColor(font.Color);
@@ -95,10 +146,19 @@ std::string ExportHtml(const THtmlStory& story) {
         "pre{margin:0;padding:8px;background:" + background + ";" + FontCss(story.BaseFont) + "}\n";
     for (std::size_t i = 0; i < story.Fonts.size(); ++i)
         page += ".f" + std::to_string(i) + "{" + FontCss(story.Fonts[i]) + "}\n";
-    page += "</style>\n</head>\n<body>\n<pre>\n";
+    page += "h1{margin:0;padding:8px 8px 0;" + FontCss(story.BaseFont) +
+            ";font-size:" + std::to_string(story.BaseFont.Size * 3 / 2) + "pt}\n";
+    page += "</style>\n</head>\n<body>\n";
+    if (!story.Title.empty()) {
+        page += "<h1>";
+        AppendHtmlText(page, story.Title, false);
+        page += "</h1>\n";
+    }
+    page += "<pre>\n";
 
-    // Runs are cut to the text and to what earlier runs left; gaps stay unspanned.
-    std::size_t done = 0;
+    const TShownRange shown = story.WithHeader ? TShownRange{0, text.size()} : BodyRange(text);
+    // Runs are cut to the shown text and to what earlier runs left; gaps stay unspanned.
+    std::size_t done = shown.First;
     auto emit = [&](std::size_t end, const std::string* openTag) {
         if (end <= done)
             return;
@@ -115,10 +175,10 @@ std::string ExportHtml(const THtmlStory& story) {
     };
     std::string openTag;
     for (const TFontRun& run : story.Runs) {
-        if (run.Start >= text.size())
+        if (run.Start >= shown.Last)
             break;
         emit(run.Start, nullptr);
-        const std::size_t end = std::min(text.size(), run.Start + run.Length);
+        const std::size_t end = std::min(shown.Last, run.Start + run.Length);
         // Text in the page's own font needs no span.
         if (run.FontIndex < story.Fonts.size() && story.Fonts[run.FontIndex] != story.BaseFont) {
             openTag = "<span class=\"f" + std::to_string(run.FontIndex) + "\">";
@@ -127,7 +187,7 @@ std::string ExportHtml(const THtmlStory& story) {
             emit(end, nullptr);
         }
     }
-    emit(text.size(), nullptr);
+    emit(shown.Last, nullptr);
 
     page += "</pre>\n</body>\n</html>\n";
     return page;

@@ -23,19 +23,27 @@ struct THtmlStory {
     std::vector<TFontRun> Runs;
     TFont BaseFont;
     TColor Background = clWhite;
-    std::string Title; // Windows-1252, the page's title
+    std::string Title; // Windows-1252, the page's title and heading
+    // False: only the body, the lines after the first "<BODY>" line up to the first
+    // "<END>" line after it (a text without "<BODY>" is all body). True: all of Text.
+    bool WithHeader = false;
 };
 
-// The page: a <pre> in BaseFont holding the text, each run of another font of the
+// The page: the title as a heading (none for an empty title), then a <pre> in
+// BaseFont holding the text (see WithHeader), each run of another font of the
 // table in a <span class="fN"> whose rule ".fN{...}" in the page's style sheet
 // gives FontCss(Fonts[N]). A line break follows <pre> at once, as HTML drops the first
 // one there. NUL characters, which HTML cannot carry, become U+FFFD.
 std::string ExportHtml(const THtmlStory& story);
 
 // The declarations that show a font, e.g.
-// font-family:"Arial";font-size:12pt;font-weight:bold;font-style:normal;
+// font-family:"Arial",sans-serif;font-size:12pt;font-weight:bold;font-style:normal;
 // text-decoration:none;color:#ff0000
 std::string FontCss(const TFont& font);
+
+// The CSS generic family a face falls back to where it is not installed, guessed
+// from its name: "monospace", "serif" or "sans-serif" (the default).
+std::string GenericFamily(const std::string& faceName);
 
 // The fonts a memory control shows, as a table of distinct fonts and the runs of
 // equal font over its whole text.

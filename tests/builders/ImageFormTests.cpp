@@ -4,8 +4,10 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -214,6 +216,65 @@ TEST_F(ImageFormTest, ResetRestoresTheDefaultsAndShowsThemInRed) {
     // X changed, so its check ran against the missing default file first.
     EXPECT_EQ(PanelColor(form), Red);
     EXPECT_FALSE(form.Button2->isEnabled());
+}
+
+TEST_F(ImageFormTest, AnImageInTheStoryFolderOrBelowIsNamedRelativeToIt) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("story/pics/night")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("story2")));
+    const QString story = dir.filePath(QStringLiteral("story"));
+    struct Case {
+        QString image;       // under the temporary folder
+        std::string folder;  // the story folder; empty: the story has no name
+        std::string written; // empty: the absolute path
+    };
+    const Case cases[] = {
+        {QStringLiteral("story/door.bmp"), story.toStdString(), "door.bmp"},
+        {QStringLiteral("story/pics/night/door.bmp"), story.toStdString(), "pics/night/door.bmp"},
+        {QStringLiteral("story/pics/door.bmp"), story.toStdString() + "/", "pics/door.bmp"},
+        {QStringLiteral("door.bmp"), story.toStdString(), {}},        // above the folder
+        {QStringLiteral("story2/door.bmp"), story.toStdString(), {}}, // a sibling of like name
+        {QStringLiteral("story/door.bmp"), {}, {}},                   // no story folder
+    };
+    for (const Case& c : cases) {
+        const QString image = dir.filePath(c.image);
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BM");
+        file.close();
+        form.SetStoryFolder(c.folder);
+        LoadImage(image);
+        const std::string written = c.written.empty() ? image.toStdString() : c.written;
+        EXPECT_EQ(form.Statement(), "\xA7IMAGE <" + written + "> [100/100]")
+            << c.image.toStdString();
+        EXPECT_EQ(PanelColor(form), Lime) << c.image.toStdString();
+        // The label and the existence check keep the full path.
+        EXPECT_EQ(form.Label1->text(), QStringLiteral("Current Image File: ") + image);
+    }
+}
+
+TEST_F(ImageFormTest, ComposeNamesTheImageForTheStoryFolderItIsGiven) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("pics")));
+    const QString image = dir.filePath(QStringLiteral("pics/door.bmp"));
+    ASSERT_TRUE(QFile::copy(picture, image));
+    LoadImage(image);
+    std::optional<std::string> composed;
+    const auto confirm = On<TImageForm>([](TImageForm* dialog) { dialog->Button2->click(); });
+
+    Answering({confirm}, [&] { composed = ComposeImage(form, dir.path().toStdString()); });
+    EXPECT_EQ(composed, "\xA7IMAGE <pics/door.bmp> [100/100]");
+    // The next story has no name: the full path again.
+    Answering({confirm}, [&] { composed = ComposeImage(form); });
+    EXPECT_EQ(composed, "\xA7IMAGE <" + image.toStdString() + "> [100/100]");
+
+    // A hand-edited statement stays as it was typed, whatever the folder.
+    form.Panel1->setText(QStringLiteral("free text"));
+    Answering({On<QInputDialog>([](QInputDialog* box) { box->accept(); })},
+              [this] { QTest::mouseDClick(form.Panel1, Qt::LeftButton); });
+    Answering({confirm}, [&] { composed = ComposeImage(form, dir.path().toStdString()); });
+    EXPECT_EQ(composed, "free text");
+
+    EXPECT_EQ(StoryFolderOf(dir.filePath(QStringLiteral("tale.qor")).toStdString()),
+              QFileInfo(dir.path()).absoluteFilePath().toStdString());
 }
 
 TEST_F(ImageFormTest, ComposeGivesTheStatementOnConfirmAndNothingOnCancel) {

@@ -91,5 +91,32 @@ TEST(CommandLineOptions, TheMapWritesTheFormatItsOutputNames) {
     }
 }
 
+TEST(CommandLineOptions, HeaderLinesAreAnOptionOfTheExportOnly) {
+    struct Case {
+        TArgs args;
+        std::string error; // empty: an export with the header lines
+    };
+    const Case cases[] = {
+        {{"--export-html", "s.qor", "--with-header"}, ""},
+        {{"--with-header", "-o", "s.html", "--export-html", "s.qor"}, ""},
+        {{"--check", "s.qor", "--with-header"}, "option '--with-header' needs '--export-html'"},
+        {{"--sections", "s.qor", "--with-header"}, "option '--with-header' needs '--export-html'"},
+        {{"--map", "s.qor", "-o", "m.svg", "--with-header"},
+         "option '--with-header' needs '--export-html'"},
+        {{"--with-header", "s.qor"}, "option '--with-header' needs '--export-html'"},
+        {{"--export-html", "--with-header"}, "option '--export-html' needs a FILE"},
+    };
+    for (const Case& c : cases) {
+        const TCommandLineRequest request = ParseCommandLine(c.args);
+        EXPECT_EQ(request.Error, c.error) << c.args.front();
+        if (c.error.empty()) {
+            EXPECT_EQ(request.Mode, TProgramMode::ExportHtml);
+            EXPECT_TRUE(request.WithHeader);
+            EXPECT_EQ(request.Files, TArgs{"s.qor"});
+        }
+    }
+    EXPECT_FALSE(ParseCommandLine({"--export-html", "s.qor"}).WithHeader);
+}
+
 } // namespace
 } // namespace qor

@@ -89,6 +89,12 @@ CASES = [
     ("map without output", ["--map", "good.qor"], 2, "",
      "qor-editor: option '--map' needs '-o FILE.svg' or '-o FILE.dot'\n" + TRY_HELP),
     ("map of a missing file", ["--map", "missing.qor", "-o", "map.dot"], 2, "", None),
+    ("header lines without export", ["--check", "good.qor", "--with-header"], 2, "",
+     "qor-editor: option '--with-header' needs '--export-html'\n" + TRY_HELP),
+    ("header lines of a map", ["--with-header", "--map", "good.qor", "-o", "m.svg"], 2, "",
+     "qor-editor: option '--with-header' needs '--export-html'\n" + TRY_HELP),
+    ("header lines without a mode", ["--with-header", "good.qor"], 2, "",
+     "qor-editor: option '--with-header' needs '--export-html'\n" + TRY_HELP),
 ]
 
 
@@ -105,8 +111,8 @@ def run_cases():
 
     code, stdout, _ = run(["--help"])
     expect("help: exit status", code, 0)
-    for option in ("--check FILE...", "--sections FILE", "--export-html FILE", "--map FILE", "-o",
-                   "--version",
+    for option in ("--check FILE...", "--sections FILE", "--export-html FILE", "--with-header",
+                   "--map FILE", "-o", "--version",
                    "      --  "):
         if option not in stdout:
             FAILURES.append(f"help: {option!r} missing from {stdout!r}")
@@ -116,16 +122,16 @@ def run_cases():
 # --- The HTML export, read back the way a browser reads it ---
 
 class PageReader(html.parser.HTMLParser):
-    """Collects the title, the style sheet and each character of the <pre> with the
-    class of the span it stands in ("pre" outside any span)."""
+    """Collects the title, the heading, the style sheet and each character of the
+    <pre> with the class of the span it stands in ("pre" outside any span)."""
 
     def __init__(self):
         super().__init__(convert_charrefs=True)
-        self.title, self.style, self.chars = "", "", []
+        self.title, self.heading, self.style, self.chars = "", "", "", []
         self.stack, self.inside = [], None
 
     def handle_starttag(self, tag, attrs):
-        if tag in ("title", "style"):
+        if tag in ("title", "style", "h1"):
             self.inside = tag
         elif tag == "pre":
             self.stack = ["pre"]
@@ -144,6 +150,8 @@ class PageReader(html.parser.HTMLParser):
     def handle_data(self, data):
         if self.inside == "title":
             self.title += data
+        elif self.inside == "h1":
+            self.heading += data
         elif self.inside == "style":
             self.style += data
         elif self.stack:
@@ -154,10 +162,16 @@ RULE = re.compile(r'([a-z0-9.]+)\{((?:"(?:[^"\\]|\\.)*"|[^}"])*)\}')
 DECLARATION = re.compile(r'([a-z-]+):((?:"(?:[^"\\]|\\.)*"|[^;])*)')
 
 
+GENERIC_FAMILIES = ("serif", "sans-serif", "monospace")
+
+
 def font_of(declarations):
     d = dict(DECLARATION.findall(declarations))
     decoration = d["text-decoration"]
-    return (d["font-family"].strip('"'), d["font-size"], d["font-weight"] == "bold",
+    face, generic = d["font-family"].rsplit(",", 1)
+    if generic not in GENERIC_FAMILIES:
+        FAILURES.append(f"font {face} falls back to {generic!r}, no generic family")
+    return (face.strip('"'), d["font-size"], d["font-weight"] == "bold",
             d["font-style"] == "italic", "underline" in decoration, "line-through" in decoration,
             d["color"])
 
@@ -172,7 +186,7 @@ def read_page(page, name):
         FAILURES.append(f"{name}: no line break after <pre>")
     text = "".join(c for c, _ in chars[1:])
     fonts = [font_of(rules[selector]) for _, selector in chars[1:]]
-    return reader.title, rules, text, fonts
+    return reader.title, reader.heading, rules, text, fonts
 
 
 def font_at(name, text, fonts, needle, expected, nth=0):
@@ -193,12 +207,21 @@ def story_text(story):
         return f.read().decode("cp1252").replace("\r\n", "\n")
 
 
+def story_body(story):
+    """The lines after "<BODY>" up to "<END>"."""
+    text = story_text(story)
+    start = text.index("\n<BODY>\n") + len("\n<BODY>\n")
+    return text[start:text.index("<END>\n", start)]
+
+
 def check_export(name, folder, looks, background):
-    code, page, err = run(["--export-html", os.path.join(FIXTURES, "good.qor")], cwd=folder)
+    code, page, err = run(["--export-html", "--with-header", os.path.join(FIXTURES, "good.qor")],
+                          cwd=folder)
     expect(name + ": exit status", code, 0)
     expect(name + ": standard error", err, "")
-    title, rules, text, fonts = read_page(page, name)
+    title, heading, rules, text, fonts = read_page(page, name)
     expect(name + ": title", title, "The H\u00f6hle & Co")
+    expect(name + ": heading", heading, title)
     expect(name + ": text", text, story_text("good.qor"))
     expect(name + ": background", "background:" + background in rules["body"], True)
     speech = ("MS Sans Serif", "10pt", False, False, False, False, "#ffff00")
@@ -214,7 +237,19 @@ def check_export(name, folder, looks, background):
             ("1the voice", user_font, 0), ("\u00a7%", looks["keyword"], 0),
             ("of the cave.", looks["plain"], 0), ("<END>", looks["keyword"], 0)]:
         font_at(name, text, fonts, needle, font, nth)
-    return page
+
+    # Without --with-header: the title and the body alone, in the same fonts.
+    code, body_page, err = run(["--export-html", os.path.join(FIXTURES, "good.qor")], cwd=folder)
+    expect(name + ", body only: exit status", code, 0)
+    expect(name + ", body only: standard error", err, "")
+    title, heading, _, text, fonts = read_page(body_page, name + ", body only")
+    expect(name + ", body only: title", title, "The H\u00f6hle & Co")
+    expect(name + ", body only: heading", heading, title)
+    expect(name + ", body only: text", text, story_body("good.qor"))
+    for needle, font in [("$$Forest", looks["marker"]), ('"Where now?"', speech),
+                         ("(Nobody answers.)", comment), ("1the voice", user_font)]:
+        font_at(name + ", body only", text, fonts, needle, font)
+    return body_page
 
 
 def run_export_cases():

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <memory>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qor {
@@ -20,6 +22,7 @@ namespace {
 // character of the <pre> with the font its span (or the <pre> itself) gives it.
 struct ParsedPage {
     std::string Title;                        // UTF-8
+    std::string Heading;                      // the <h1>, empty for none
     std::map<std::string, std::string> Rules; // selector -> declarations
     std::u32string Text;
     std::vector<TFont> FontOf; // per character of Text
@@ -82,7 +85,13 @@ TFont FontOfRule(const std::string& declarations) {
     for (std::sregex_iterator it(declarations.begin(), declarations.end(), declaration), end;
          it != end; ++it)
         values[(*it)[1]] = (*it)[2];
-    font.Name = CssStringValue(values["font-family"]);
+    // The face, then its generic fallback family.
+    const std::string family = values["font-family"];
+    const std::size_t comma = family.rfind(',');
+    EXPECT_NE(comma, std::string::npos) << family;
+    const std::string generic = family.substr(comma + 1);
+    EXPECT_TRUE(generic == "serif" || generic == "sans-serif" || generic == "monospace") << family;
+    font.Name = CssStringValue(family.substr(0, comma));
     font.Size = std::stoi(values["font-size"]);
     EXPECT_EQ(values["font-size"], std::to_string(font.Size) + "pt");
     font.Set(fsBold, values["font-weight"] == "bold");
@@ -99,6 +108,8 @@ TFont FontOfRule(const std::string& declarations) {
 ParsedPage ParsePage(const std::string& page) {
     ParsedPage parsed;
     parsed.Title = Between(page, "<title>", "</title>");
+    if (page.find("<h1>") != std::string::npos)
+        parsed.Heading = Between(page, "<h1>", "</h1>");
     const std::string style = Between(page, "<style>", "</style>");
     static const std::regex rule(R"(([a-z0-9.]+)\{((?:"(?:[^"\\]|\\.)*"|[^}"])*)\})");
     for (std::sregex_iterator it(style.begin(), style.end(), rule), end; it != end; ++it)
@@ -140,14 +151,16 @@ bool SameLooks(const TFont& a, const TFont& b) {
     return a.Name == b.Name && a.Size == b.Size && a.Style == b.Style && a.Color == b.Color;
 }
 
-// Checks the page character by character against the control: the text, and the
-// font of each character (a line break in the font of its CR).
-void ExpectPageShowsControl(const std::string& page, const MemoryRichEdit& edit) {
+// Checks the page character by character against the control's text from `first`
+// up to `last` (npos: its end): the text, and the font of each character (a line
+// break in the font of its CR).
+void ExpectPageShowsControl(const std::string& page, const MemoryRichEdit& edit,
+                            std::size_t first = 0, std::size_t last = std::string::npos) {
     const ParsedPage parsed = ParsePage(page);
     const std::string& text = edit.Text();
     std::u32string expectedText;
     std::vector<std::size_t> offsetOf;
-    for (std::size_t offset = 0; offset < text.size(); ++offset) {
+    for (std::size_t offset = first; offset < std::min(last, text.size()); ++offset) {
         if (text[offset] == '\n')
             continue;
         expectedText +=
@@ -162,13 +175,15 @@ void ExpectPageShowsControl(const std::string& page, const MemoryRichEdit& edit)
             << parsed.FontOf[i].Color << ", the control " << edit.FontAt(offsetOf[i]).Name;
 }
 
-std::string PageOf(const MemoryRichEdit& edit, const std::string& title = "Story") {
+std::string PageOf(const MemoryRichEdit& edit, bool withHeader,
+                   const std::string& title = "Story") {
     THtmlStory story;
     story.Text = edit.Text();
     CollectFontRuns(edit, story.Fonts, story.Runs);
     story.BaseFont = edit.BaseFont();
     story.Background = edit.BackgroundColor();
     story.Title = title;
+    story.WithHeader = withHeader;
     return ExportHtml(story);
 }
 
@@ -181,15 +196,51 @@ TEST(HtmlExportTest, PageShowsEveryCharacterInTheColouringsFont) {
     document.MarkerSpan.Font = MakeFont("Impact", 14, fsBold, clRed);
     document.UserFonts.Add(std::make_unique<TFont>(MakeFont("Courier New", 16, fsItalic, clAqua)));
     edit.SetBackgroundColor(MakeColor(0x10, 0x20, 0x40));
-    edit.SetText("say \"no\"\r\n<BODY>\r\nHe said \"Hello\" (softly)\r\n$$Intro\r\n"
-                 "\xA7$1Big\xA7% text\r\n// note\r\n<END>\r\n");
+    const std::string header = "say \"no\"\r\n<BODY>\r\n";
+    const std::string body = "He said \"Hello\" (softly)\r\n$$Intro\r\n"
+                             "\xA7$1Big\xA7% text\r\n// note\r\n";
+    edit.SetText(header + body + "<END>\r\n");
     document.Highlight();
 
-    const std::string page = PageOf(edit);
+    const std::string page = PageOf(edit, true);
     ExpectPageShowsControl(page, edit);
     const ParsedPage parsed = ParsePage(page);
     EXPECT_NE(parsed.Rules.at("body").find("background:#102040"), std::string::npos);
     EXPECT_NE(parsed.Rules.at("pre").find("background:#102040"), std::string::npos);
+
+    // Without the header: the body alone, still in its fonts.
+    ExpectPageShowsControl(PageOf(edit, false), edit, header.size(), header.size() + body.size());
+}
+
+// The body is what follows the first "<BODY>" line, up to the first "<END>" line
+// after it; the title shows as the page's title and as its heading.
+TEST(HtmlExportTest, PageShowsTheTitleAndTheBody) {
+    struct Case {
+        std::string text;
+        std::u32string body;
+    };
+    const Case cases[] = {
+        {"QOR 4,0\r\n<TITLE>\r\nT\r\n<BODY>\r\nOne\r\nTwo\r\n<END>\r\n", U"One\nTwo\n"},
+        {"<END>\r\nh\r\n<BODY>\r\nx <BODY>\r\n<BODY>\r\n<END>\r\nafter\r\n<END>\r\n",
+         U"x <BODY>\n<BODY>\n"},
+        {"h\r\n<BODY>\r\nno end\r\n", U"no end\n"},
+        {"<BODY>\r\n<END>\r\n", U""},
+        {"a fragment\r\n<END>\r\n", U"a fragment\n<END>\n"}, // no <BODY>: all of it
+    };
+    for (const Case& c : cases) {
+        MemoryRichEdit edit(MakeFont("Arial", 12, 0, clBlack));
+        edit.SetText(c.text);
+        const ParsedPage parsed = ParsePage(PageOf(edit, false, "The Lighthouse"));
+        EXPECT_TRUE(parsed.Text == c.body) << c.text;
+        EXPECT_EQ(parsed.Title, "The Lighthouse");
+        EXPECT_EQ(parsed.Heading, "The Lighthouse");
+    }
+
+    // An untitled story gets no empty heading; a title is escaped in both places.
+    MemoryRichEdit edit(MakeFont("Arial", 12, 0, clBlack));
+    edit.SetText("<BODY>\r\nx\r\n");
+    EXPECT_EQ(PageOf(edit, false, "").find("<h1>"), std::string::npos);
+    EXPECT_EQ(ParsePage(PageOf(edit, false, "A<b>&")).Heading, "A&lt;b&gt;&amp;");
 }
 
 // Bytes the page must escape or convert, and fonts the page must not take as markup.
@@ -211,6 +262,7 @@ TEST(HtmlExportTest, EscapesMarkupAndConvertsTheCodePage) {
     EXPECT_EQ(page.find("</style>", styleEnd + 1), std::string::npos);
     const ParsedPage parsed = ParsePage(page);
     EXPECT_EQ(parsed.Title, "Tom &amp; &lt;Jerry&gt; \xC2\xA7");
+    EXPECT_EQ(parsed.Heading, parsed.Title);
     EXPECT_TRUE(parsed.Text == U"<script>&amp;\u20AC\u0081\u0178\u00A7\u00FF\uFFFD\nend\n");
     EXPECT_TRUE(SameLooks(parsed.FontOf[0], odd));
     EXPECT_TRUE(SameLooks(parsed.FontOf[3], edit.BaseFont()));
@@ -242,17 +294,44 @@ TEST(HtmlExportTest, FontCssStatesEveryAttribute) {
     };
     const Case cases[] = {
         {MakeFont("Arial", 12, 0, clBlack),
-         "font-family:\"Arial\";font-size:12pt;font-weight:normal;font-style:normal;"
+         "font-family:\"Arial\",sans-serif;font-size:12pt;font-weight:normal;font-style:normal;"
          "text-decoration:none;color:#000000"},
         {MakeFont("Times New Roman", 14, fsBold | fsItalic, MakeColor(0x12, 0x34, 0x56)),
-         "font-family:\"Times New Roman\";font-size:14pt;font-weight:bold;font-style:italic;"
+         "font-family:\"Times New Roman\",serif;font-size:14pt;font-weight:bold;font-style:italic;"
          "text-decoration:none;color:#123456"},
         {MakeFont("A\\\"b\xE9", 8, fsUnderline | fsStrikeOut, clBlue),
-         "font-family:\"A\\\\\\\"b\xC3\xA9\";font-size:8pt;font-weight:normal;font-style:normal;"
+         "font-family:\"A\\\\\\\"b\xC3\xA9\",sans-serif;font-size:8pt;font-weight:normal;font-"
+         "style:normal;"
          "text-decoration:underline line-through;color:#0000ff"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FontCss(c.font), c.css);
+}
+
+// The fallback a browser takes where the face is missing, so that speech set in
+// Arial does not show in a serif face.
+TEST(HtmlExportTest, EveryFaceFallsBackToAFittingGenericFamily) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Arial", "sans-serif"},
+        {"MS Sans Serif", "sans-serif"},
+        {"Verdana", "sans-serif"},
+        {"DejaVu Sans", "sans-serif"},
+        {"", "sans-serif"},
+        {"Courier New", "monospace"},
+        {"Lucida Console", "monospace"},
+        {"DejaVu Sans Mono", "monospace"},
+        {"COURIER", "monospace"},
+        {"Times New Roman", "serif"},
+        {"MS Serif", "serif"},
+        {"Georgia", "serif"},
+        {"Liberation Serif", "serif"},
+    };
+    for (const auto& [face, generic] : cases) {
+        EXPECT_EQ(GenericFamily(face), generic) << face;
+        EXPECT_NE(FontCss(MakeFont(face, 12, 0, clBlack)).find("," + std::string(generic) + ";"),
+                  std::string::npos)
+            << face;
+    }
 }
 
 TEST(Windows1252Utf8Test, EveryKindOfByte) {
