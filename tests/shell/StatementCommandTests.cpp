@@ -38,6 +38,8 @@ protected:
         InsertMode = TInsertMode::AtCaret;
         UpdateMode = TUpdateMode::KeyUp;
         FileModified = false;
+        FileNamed = false;
+        CurrentFileName.clear();
     }
 
     // Loads the story and puts the caret at the start of its "Once upon a time" line.
@@ -87,6 +89,20 @@ TEST_F(StatementCommandTest, InsertImageAtTheCaretAndAtTheTextEnd) {
     Answering({On<TImageForm>([](TImageForm* form) { form->Button4->click(); })},
               [this] { main_->InsertIMAGE1Click(); });
     EXPECT_EQ(SavedStory(), Story);
+}
+
+// A named story hands the dialog its folder: a picture beside it is named without
+// the folder, so the story and its pictures can move together.
+TEST_F(StatementCommandTest, InsertImageNamesAPictureBesideTheNamedStoryRelatively) {
+    WriteBytes(folder_.Path(QStringLiteral("door.bmp")), "BM");
+    ImageForm->ImageFileName = folder_.PathBytes(QStringLiteral("door.bmp"));
+    ImageForm->UpdateStatement(); // shows the full path while no story is named
+    OpenStory(0);
+    FileNamed = true;
+    CurrentFileName = folder_.PathBytes(QStringLiteral("story.qor"));
+    Answering({On<TImageForm>([](TImageForm* form) { form->Button2->click(); })},
+              [this] { main_->InsertIMAGE1Click(); });
+    EXPECT_EQ(SavedStory(), Expected(0, "\xA7IMAGE <door.bmp> [100/100]\r\n"));
 }
 
 TEST_F(StatementCommandTest, InsertSelectLoadsTheMarkersAndInsertsTheStatement) {
