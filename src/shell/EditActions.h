@@ -1,6 +1,7 @@
 #pragma once
-// The five standard edit commands (undo, copy, cut, paste, delete) acting on
-// whichever text control has the focus, enabled only while they can act there.
+// The standard edit commands (undo, copy, cut, paste, delete, redo, select all)
+// acting on whichever text control has the focus, enabled only while they can act
+// there.
 #include <QObject>
 #include <QPointer>
 
@@ -12,8 +13,16 @@ namespace qor {
 class TEditActions : public QObject {
     Q_OBJECT
 public:
-    TEditActions(QAction* undo, QAction* copy, QAction* cut, QAction* paste, QAction* del,
-                 QObject* parent);
+    struct TActions {
+        QAction* Undo;
+        QAction* Copy;
+        QAction* Cut;
+        QAction* Paste;
+        QAction* Delete;
+        QAction* Redo;
+        QAction* SelectAll;
+    };
+    TEditActions(const TActions& actions, QObject* parent);
 
     // Recomputes the enabled state from the focused control and the clipboard.
     void Refresh();
@@ -22,13 +31,9 @@ private:
     void FocusChanged(QWidget* now);
     void Trigger(const char* slot);
 
-    QAction* undo_;
-    QAction* copy_;
-    QAction* cut_;
-    QAction* paste_;
-    QAction* delete_;
+    TActions actions_;
     QPointer<QWidget> target_; // the focused text control, if any
-    QMetaObject::Connection watch_[3];
+    QMetaObject::Connection watch_[4];
 };
 
 } // namespace qor

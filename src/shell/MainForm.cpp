@@ -8,6 +8,7 @@
 #include "shell/EditorGlobals.h"
 #include "shell/ErrorDisplay.h"
 #include "shell/QtRichEdit.h"
+#include "shell/StoryStatusBar.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -57,7 +58,6 @@ QFileDialog* MakeFileDialog(QWidget* parent, const QString& title, QFileDialog::
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("QOR Editor V1.0"));
     ParamStrings = QCoreApplication::arguments().mid(1);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     move(220, 149);
@@ -77,14 +77,15 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
     BuildMainMenu(*this);
 
-    editActions_ = new TEditActions(Undo1, Copy1, Cut1, Paste1, Delete1, this);
+    editActions_ = new TEditActions({Undo1, Copy1, Cut1, Paste1, Delete1, Redo1, SelectAll1}, this);
+    statusFields_ = new TStoryStatusBar(statusBar(), RTFEdit);
     recovery_ = new TCrashRecovery([this] { return RTFEdit->Text(); },
                                    [] { return FileNamed ? CurrentFileName : std::string(); },
                                    [] { return FileModified; }, 30000, this);
 
-    RTFEdit->OnChange = [this] { RunCommand([this] { RTFEditChange(); }); };
+    RTFEdit->OnChange = [this] { RunFormCommand([this] { RTFEditChange(); }); };
     RTFEdit->OnKeyUp = [this](std::uint16_t& key) {
-        RunCommand([this, &key] { RTFEditKeyUp(key); });
+        RunFormCommand([this, &key] { RTFEditKeyUp(key); });
     };
     connect(RTFEdit, &TQtRichEdit::charactersRefused, this, &TMainForm::ShowRefusedCharacters);
     // Queued: the save question and the loading run after the drag has ended.
@@ -92,18 +93,18 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
         RTFEdit, &TQtRichEdit::filesDropped, this,
         [this](const QStringList& paths) {
             const std::string path = QFile::encodeName(paths.constFirst()).toStdString();
-            RunCommand([this, &path] { OpenDroppedFile(path); });
+            RunFormCommand([this, &path] { OpenDroppedFile(path); });
         },
         Qt::QueuedConnection);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(10);
-    connect(Timer1, &QTimer::timeout, this, [this] { RunCommand([this] { Timer1Timer(); }); });
+    connect(Timer1, &QTimer::timeout, this, [this] { RunFormCommand([this] { Timer1Timer(); }); });
 
     OpenDialog1 = MakeFileDialog(this, QStringLiteral("Open QOR-File"), QFileDialog::AcceptOpen);
     SaveDialog1 = MakeFileDialog(this, QStringLiteral("Save QOR-File"), QFileDialog::AcceptSave);
 
-    RunCommand([this] { FormCreate(); });
+    RunFormCommand([this] { FormCreate(); });
 }
 
 TMainForm::~TMainForm() {
@@ -147,10 +148,26 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::closeEvent(QCloseEvent* event) {
     // An error inside FormClose (a failed save) keeps the window open.
     TCloseAction action = TCloseAction::caNone;
-    RunCommand([this, &action] { FormClose(action); });
+    RunFormCommand([this, &action] { FormClose(action); });
     event->setAccepted(action == TCloseAction::caFree);
     if (event->isAccepted())
         recovery_->Discard(); // a clean close
+}
+
+void TMainForm::RunFormCommand(const std::function<void()>& command) {
+    RunCommand(command);
+    ShowFileState();
+}
+
+void TMainForm::ShowFileState() {
+    // Qt shows "*" in place of "[*]" while the window is modified.
+    const QString name =
+        FileNamed ? QFileInfo(QFile::decodeName(CurrentFileName.c_str())).fileName() : QString();
+    setWindowFilePath(FileNamed ? QFile::decodeName(CurrentFileName.c_str()) : QString());
+    setWindowTitle(name.isEmpty() ? QStringLiteral("QOR Editor V1.0[*]")
+                                  : QStringLiteral("QOR Editor V1.0 — %1[*]").arg(name));
+    setWindowModified(FileModified);
+    statusFields_->SetModified(FileModified);
 }
 
 void TMainForm::ShowRefusedCharacters(const QString& characters) {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QAction;
@@ -19,6 +20,7 @@ namespace qor {
 
 class TQtRichEdit;
 class TEditActions;
+class TStoryStatusBar;
 class TCrashRecovery;
 struct TWindows1252Conversion;
 
@@ -51,6 +53,8 @@ public:
     QAction* Delete1 = nullptr;
     QAction* RePrecache1 = nullptr;
     QAction* UpdateView1 = nullptr;
+    QAction* Redo1 = nullptr;
+    QAction* SelectAll1 = nullptr;
     QMenu* Config1 = nullptr;
     QAction* DataTag1 = nullptr;
     QAction* FontTag1 = nullptr;
@@ -63,6 +67,8 @@ public:
     QAction* InsertSELECT1 = nullptr;
     QAction* InsertIMAGE1 = nullptr;
     QAction* InsertMarker1 = nullptr;
+    QMenu* Search1 = nullptr;
+    QAction* GoToLine1 = nullptr;
     QMenu* Info1 = nullptr;
     QAction* Programinfo1 = nullptr;
     QAction* Legalnotice1 = nullptr;
@@ -112,6 +118,8 @@ public:
     void InsertSELECT1Click();
     void InsertIMAGE1Click();
     void InsertMarker1Click();
+    // Search menu (SearchCommands.cpp).
+    void GoToLine1Click();
     // Info menu.
     void Programinfo1Click();
     void Legalnotice1Click();
@@ -121,6 +129,11 @@ public:
     void OpenDroppedFile(const std::string& path);
     // Tells in the status bar which typed or pasted characters a story cannot hold.
     void ShowRefusedCharacters(const QString& characters);
+
+    // Runs a command through RunCommand, then shows the story's name and modified
+    // state, which any command may have changed, in the title and the status bar.
+    void RunFormCommand(const std::function<void()>& command);
+    void ShowFileState();
 
     // Runs on every request to close the window; may keep it open.
     void FormClose(TCloseAction& action);
@@ -147,6 +160,7 @@ private:
     void OfferRecovery();
 
     TEditActions* editActions_ = nullptr;
+    TStoryStatusBar* statusFields_ = nullptr;
     TCrashRecovery* recovery_ = nullptr;
     // False when the settings file could not be created at start-up: the editor then
     // runs on the defaults and does not try to write them back.

@@ -1,6 +1,5 @@
 #include "shell/MainMenu.h"
 
-#include "shell/ErrorDisplay.h"
 #include "shell/MainForm.h"
 
 #include <QAction>
@@ -22,6 +21,7 @@ struct TMenuEntry {
     const char* Shortcut = nullptr;
     TCommand Command = nullptr; // none: the edit actions drive the item
     const char* StatusTip = nullptr;
+    const char* SecondShortcut = nullptr;
 };
 
 struct TMenuTable {
@@ -53,6 +53,9 @@ const TMenuTable MainMenu[] = {
         Separator,
         {&TMainForm::RePrecache1, "&Re-Precache", "Ctrl+Alt+P", &TMainForm::RePrecache1Click},
         {&TMainForm::UpdateView1, "Update &View", "F1", &TMainForm::UpdateView1Click},
+        Separator,
+        {&TMainForm::Redo1, "R&edo", "Ctrl+Y", nullptr, nullptr, "Ctrl+Shift+Z"},
+        {&TMainForm::SelectAll1, "Select &All", "Ctrl+A"},
     }},
     {&TMainForm::Config1, "&Config", {
         {&TMainForm::DataTag1, "&Data-Tag", "F2", &TMainForm::DataTag1Click},
@@ -71,6 +74,9 @@ const TMenuTable MainMenu[] = {
         {&TMainForm::InsertSELECT1, "Insert \u00A7&SELECT", "F7", &TMainForm::InsertSELECT1Click},
         {&TMainForm::InsertIMAGE1, "Insert \u00A7&IMAGE", "F8", &TMainForm::InsertIMAGE1Click},
         {&TMainForm::InsertMarker1, "Insert $$-&Marker", "F9", &TMainForm::InsertMarker1Click},
+    }},
+    {&TMainForm::Search1, "&Search", {
+        {&TMainForm::GoToLine1, "&Go to Line...", "Ctrl+G", &TMainForm::GoToLine1Click},
     }},
     {&TMainForm::Info1, "&Info", {
         {&TMainForm::Programinfo1, "&Programinfo", "F10", &TMainForm::Programinfo1Click},
@@ -93,13 +99,16 @@ void BuildMainMenu(TMainForm& form) {
                 continue;
             }
             QAction* const action = menu->addAction(QString::fromUtf8(entry.Caption));
-            action->setShortcut(QKeySequence(QString::fromLatin1(entry.Shortcut)));
+            QList<QKeySequence> shortcuts{QKeySequence(QString::fromLatin1(entry.Shortcut))};
+            if (entry.SecondShortcut)
+                shortcuts << QKeySequence(QString::fromLatin1(entry.SecondShortcut));
+            action->setShortcuts(shortcuts);
             if (entry.StatusTip)
                 action->setStatusTip(QString::fromLatin1(entry.StatusTip));
             form.*entry.Action = action;
             if (const TCommand command = entry.Command)
                 QObject::connect(action, &QAction::triggered, &form, [&form, command] {
-                    RunCommand([&form, command] { (form.*command)(); });
+                    form.RunFormCommand([&form, command] { (form.*command)(); });
                 });
         }
     }

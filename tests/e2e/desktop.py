@@ -123,5 +123,10 @@ class Desktop:
 
 
 def title_shows(window_name, caption):
-    """Whether an X window name is the caption, with or without the application name."""
-    return window_name in (caption, caption + TITLE_SEPARATOR + APPLICATION_NAME)
+    """Whether an X window name is the caption, with or without the application name.
+    The main window may add the story's file name after a separator and "*" while
+    the story is modified."""
+    suffix = TITLE_SEPARATOR + APPLICATION_NAME
+    if window_name.endswith(suffix):
+        window_name = window_name[: -len(suffix)]
+    return window_name == caption or window_name.startswith((caption + "*", caption + TITLE_SEPARATOR))

@@ -18,7 +18,7 @@ class MainWindowStructureTest : public MainWindowTest {};
 
 TEST_F(MainWindowStructureTest, TenFormsInCreationOrderAndOnlyTheMainWindowShows) {
     const std::vector<QWidget*>& order = forms_->InCreationOrder();
-    const QStringList expected = {"QOR Editor V1.0",
+    const QStringList expected = {"QOR Editor V1.0[*]",
                                   "About QOR Editor V1.0",
                                   "Data-Tag Editor",
                                   "Font-Tag Editor",
@@ -61,7 +61,10 @@ TEST_F(MainWindowStructureTest, MenuTreeCaptionsAndShortcuts) {
           {"&Delete", "Del"},
           {"-", ""},
           {"&Re-Precache", "Ctrl+Alt+P"},
-          {"Update &View", "F1"}}},
+          {"Update &View", "F1"},
+          {"-", ""},
+          {"R&edo", "Ctrl+Y"},
+          {"Select &All", "Ctrl+A"}}},
         {"&Config",
          {{"&Data-Tag", "F2"},
           {"&Font-Tag", "F3"},
@@ -76,6 +79,7 @@ TEST_F(MainWindowStructureTest, MenuTreeCaptionsAndShortcuts) {
           {"Insert \u00A7&SELECT", "F7"},
           {"Insert \u00A7&IMAGE", "F8"},
           {"Insert $$-&Marker", "F9"}}},
+        {"&Search", {{"&Go to Line...", "Ctrl+G"}}},
         {"&Info",
          {{"&Programinfo", "F10"}, {"&Legalnotice", "F11"}, {"-", ""}, {"About &QOR", "F12"}}},
     };
@@ -100,8 +104,9 @@ TEST_F(MainWindowStructureTest, MenuTreeCaptionsAndShortcuts) {
 
 TEST_F(MainWindowStructureTest, OnlyUpdateViewAndTheEditActionsStartDisabled) {
     QApplication::clipboard()->clear();
-    const QList<QAction*> editActions = {main_->Undo1, main_->Copy1, main_->Cut1, main_->Paste1,
-                                         main_->Delete1};
+    const QList<QAction*> editActions = {main_->Undo1,     main_->Copy1,   main_->Cut1,
+                                         main_->Paste1,    main_->Delete1, main_->Redo1,
+                                         main_->SelectAll1};
     for (QAction* menu : main_->menuBar()->actions())
         for (QAction* item : menu->menu()->actions()) {
             if (item->isSeparator() || editActions.contains(item))
@@ -178,7 +183,7 @@ TEST(DefaultErrorDisplay, StoryTextIsWindows1252AndPathsAreTheFileSystems) {
 }
 
 TEST_F(MainWindowStructureTest, TheWelcomeTextAndTheWindow) {
-    EXPECT_EQ(main_->windowTitle(), "QOR Editor V1.0");
+    EXPECT_EQ(main_->windowTitle(), "QOR Editor V1.0[*]");
     EXPECT_EQ(edit_->LineCount(), 12);
     EXPECT_EQ(edit_->Line(1), "                   QOR-Editor! V1.0");
     EXPECT_EQ(edit_->Line(7), "Click on File > Open to load a existing QOR-File");

@@ -1,0 +1,29 @@
+// Search menu.
+#include "dialogs/InputDialog.h"
+#include "shell/MainForm.h"
+#include "shell/QtRichEdit.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace qor {
+
+void TMainForm::GoToLine1Click() {
+    QTextDocument* const document = RTFEdit->document();
+    QString value = QString::number(RTFEdit->textCursor().blockNumber() + 1);
+    if (!AdvInputQuery(QStringLiteral("Go to Line"),
+                       QStringLiteral("Line number (1-%1):").arg(document->blockCount()), value))
+        return;
+    bool isNumber = false;
+    const int line = value.trimmed().toInt(&isNumber);
+    if (!isNumber)
+        return;
+    const int index = std::clamp(line, 1, document->blockCount()) - 1;
+    RTFEdit->setTextCursor(QTextCursor(document->findBlockByNumber(index)));
+    RTFEdit->ensureCursorVisible();
+    RTFEdit->setFocus();
+}
+
+} // namespace qor

@@ -1,0 +1,47 @@
+#include "shell/StoryStatusBar.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTextBlock>
+
+namespace qor {
+
+QString SectionOf(QTextBlock block) {
+    for (; block.isValid(); block = block.previous()) {
+        const QString line = block.text();
+        if (line.contains(QLatin1String("$$")))
+            return line.mid(2);
+    }
+    return QString();
+}
+
+TStoryStatusBar::TStoryStatusBar(QStatusBar* bar, QPlainTextEdit* edit)
+    : QObject(bar), edit_(edit) {
+    Position = new QLabel(bar);
+    Section = new QLabel(bar);
+    Modified = new QLabel(bar);
+    Encoding = new QLabel(QStringLiteral("Windows-1252"), bar);
+    Position->setObjectName(QStringLiteral("caretPosition"));
+    Section->setObjectName(QStringLiteral("caretSection"));
+    Modified->setObjectName(QStringLiteral("modifiedMark"));
+    Encoding->setObjectName(QStringLiteral("encoding"));
+    for (QLabel* field : {Position, Section, Modified, Encoding})
+        bar->addPermanentWidget(field);
+    connect(edit_, &QPlainTextEdit::cursorPositionChanged, this, &TStoryStatusBar::CaretMoved);
+    CaretMoved();
+}
+
+void TStoryStatusBar::SetModified(bool modified) {
+    Modified->setText(modified ? QStringLiteral("modified") : QString());
+}
+
+void TStoryStatusBar::CaretMoved() {
+    const QTextCursor caret = edit_->textCursor();
+    Position->setText(QStringLiteral("Ln %1, Col %2")
+                          .arg(caret.blockNumber() + 1)
+                          .arg(caret.positionInBlock() + 1));
+    Section->setText(SectionOf(caret.block()));
+}
+
+} // namespace qor
