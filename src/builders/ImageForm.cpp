@@ -2,6 +2,7 @@
 
 #include "builders/BuilderLooks.h"
 #include "builders/ImageStatement.h"
+#include "dialogs/InputDialog.h"
 #include "shell/ErrorDisplay.h"
 #include "shell/FontConversion.h"
 #include "shell/Windows1252.h"
@@ -12,7 +13,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -61,7 +61,6 @@ QFileDialog* CreatePictureDialog(QWidget* parent) {
 TImageForm::TImageForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Insert \u00A7IMAGE Statement"));
     SetFixedDialogFrame(this, 417, 201);
-    move(197, 118);
     SetBackground(this, clBlack);
     setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
 
@@ -167,13 +166,12 @@ void TImageForm::Label5Click() {
 }
 
 void TImageForm::Panel1DblClick() {
-    const QString preset = Panel1->text();
-    bool ok = false;
-    const QString entered = QInputDialog::getText(this, QStringLiteral("Manual Edit"),
-                                                  QStringLiteral("Enter the new Statement"),
-                                                  QLineEdit::Normal, preset, &ok);
-    // Cancel hands back the preset: the caption stays, but Confirm is enabled anyway.
-    Panel1->setText(ok ? entered : preset);
+    // The program's own input box sizes itself to its font, so a long statement fits.
+    // Cancel leaves the preset: the caption stays, but Confirm is enabled anyway.
+    QString statement = Panel1->text();
+    AdvInputQuery(QStringLiteral("Manual Edit"), QStringLiteral("Enter the new Statement"),
+                  statement);
+    Panel1->setText(statement);
     Button2->setEnabled(true);
     panelChecked_ = false;
 }

@@ -66,7 +66,6 @@ void SelectIndex(QListWidget* list, int index) {
 TSelectForm::TSelectForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Insert \u00A7SELECT Statement"));
     SetFixedDialogFrame(this, 729, 313);
-    move(192, 114);
     SetBackground(this, clBlack);
     setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
 

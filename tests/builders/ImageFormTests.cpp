@@ -171,22 +171,25 @@ TEST_F(ImageFormTest, ManualEditSetsTheTextAndEnablesConfirmWithoutACheck) {
     ASSERT_EQ(PanelColor(form), Red);
     ASSERT_FALSE(form.Button2->isEnabled());
 
-    // Cancel keeps the text but still enables Confirm.
-    Answering({On<QInputDialog>([](QInputDialog* box) {
+    // The program's own input box asks, preset with the panel's caption; Cancel
+    // keeps the text but still enables Confirm.
+    QString preset;
+    Answering({[&preset](QWidget* box) {
+                  EXPECT_EQ(qobject_cast<QInputDialog*>(box), nullptr) << "Qt's input box";
                   EXPECT_EQ(box->windowTitle(), QStringLiteral("Manual Edit"));
-                  EXPECT_EQ(box->labelText(), QStringLiteral("Enter the new Statement"));
-                  EXPECT_EQ(box->textValue(), QStringLiteral("Image-File doesn't exists!"));
-                  box->setTextValue(QStringLiteral("ignored"));
-                  box->reject();
-              })},
+                  QStringList labels;
+                  for (const QLabel* label : box->findChildren<QLabel*>())
+                      labels << label->text();
+                  EXPECT_TRUE(labels.contains(QStringLiteral("Enter the new Statement")))
+                      << labels.join('|').toStdString();
+                  AnswerInputBox(QStringLiteral("ignored"), false, &preset)(box);
+              }},
               [this] { QTest::mouseDClick(form.Panel1, Qt::LeftButton); });
+    EXPECT_EQ(preset, QStringLiteral("Image-File doesn't exists!"));
     EXPECT_EQ(form.Panel1->text(), QStringLiteral("Image-File doesn't exists!"));
     EXPECT_TRUE(form.Button2->isEnabled());
 
-    Answering({On<QInputDialog>([](QInputDialog* box) {
-                  box->setTextValue(QString::fromUtf8("\u00A7IMAGE <pic.bmp> [1/2]"));
-                  box->accept();
-              })},
+    Answering({AnswerInputBox(QString::fromUtf8("\u00A7IMAGE <pic.bmp> [1/2]"), true)},
               [this] { QTest::mouseDClick(form.Panel1, Qt::LeftButton); });
     EXPECT_EQ(form.Statement(), "\xA7IMAGE <pic.bmp> [1/2]");
     EXPECT_EQ(PanelColor(form), Red); // the colour stays as it was
@@ -268,7 +271,7 @@ TEST_F(ImageFormTest, ComposeNamesTheImageForTheStoryFolderItIsGiven) {
 
     // A hand-edited statement stays as it was typed, whatever the folder.
     form.Panel1->setText(QStringLiteral("free text"));
-    Answering({On<QInputDialog>([](QInputDialog* box) { box->accept(); })},
+    Answering({AnswerInputBox(std::nullopt, true)},
               [this] { QTest::mouseDClick(form.Panel1, Qt::LeftButton); });
     Answering({confirm}, [&] { composed = ComposeImage(form, dir.path().toStdString()); });
     EXPECT_EQ(composed, "free text");
@@ -295,11 +298,7 @@ TEST_F(ImageFormTest, ComposeGivesTheStatementOnConfirmAndNothingOnCancel) {
 
     // A hand-edited statement is given as it stands, without a line break.
     Answering({On<TImageForm>([](TImageForm* dialog) {
-                  ModalDriver::Step edit = On<QInputDialog>([](QInputDialog* box) {
-                      box->setTextValue(QStringLiteral("free text"));
-                      box->accept();
-                  });
-                  Answering({edit},
+                  Answering({AnswerInputBox(QStringLiteral("free text"), true)},
                             [dialog] { QTest::mouseDClick(dialog->Panel1, Qt::LeftButton); });
                   dialog->Button2->click();
               })},
