@@ -198,6 +198,19 @@ TStoryLink ResolveLink(const TPendingOption& pending,
 
 } // namespace
 
+std::optional<TOptionTarget> OptionTargetOf(std::string_view line) {
+    const std::optional<TOption> option = ParseOption(line);
+    if (!option)
+        return std::nullopt;
+    TOptionTarget target;
+    target.Start = static_cast<std::size_t>(option->Target.data() - line.data());
+    target.Length = option->Target.size();
+    target.Name = option->Bare;
+    target.WithKey = option->Target;
+    target.Terminal = TerminalKind(option->Bare).has_value();
+    return target;
+}
+
 TStoryGraph ExtractStoryGraph(std::string_view text) {
     TStoryGraph graph;
     const std::vector<std::string_view> lines = SplitLines(text);

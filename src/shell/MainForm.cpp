@@ -7,6 +7,7 @@
 #include "shell/EditActions.h"
 #include "shell/EditorGlobals.h"
 #include "shell/ErrorDisplay.h"
+#include "shell/LinkCompleter.h"
 #include "shell/QtRichEdit.h"
 #include "shell/StoryStatusBar.h"
 
@@ -88,6 +89,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
         RunFormCommand([this, &key] { RTFEditKeyUp(key); });
     };
     connect(RTFEdit, &TQtRichEdit::charactersRefused, this, &TMainForm::ShowRefusedCharacters);
+    connect(RTFEdit, &TQtRichEdit::ctrlClicked, this, [this](std::size_t offset) {
+        RunFormCommand([this, offset] { FollowLinkAt(offset); });
+    });
+    linkCompleter_ = new TLinkCompleter(
+        RTFEdit, [] { return EditorRTF ? EditorRTF->GetMarkers() : std::vector<std::string>(); });
     // Queued: the save question and the loading run after the drag has ended.
     connect(
         RTFEdit, &TQtRichEdit::filesDropped, this,

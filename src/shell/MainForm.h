@@ -7,9 +7,11 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -22,6 +24,8 @@ class TQtRichEdit;
 class TEditActions;
 class TStoryStatusBar;
 class TCrashRecovery;
+class TLinkCompleter;
+struct TOptionTarget;
 struct TWindows1252Conversion;
 
 // What a close request ends in: the window closes (and the program ends) or stays.
@@ -69,6 +73,8 @@ public:
     QAction* InsertMarker1 = nullptr;
     QMenu* Search1 = nullptr;
     QAction* GoToLine1 = nullptr;
+    QAction* FollowLink1 = nullptr;
+    QAction* GoBack1 = nullptr;
     QMenu* Info1 = nullptr;
     QAction* Programinfo1 = nullptr;
     QAction* Legalnotice1 = nullptr;
@@ -120,6 +126,13 @@ public:
     void InsertMarker1Click();
     // Search menu (SearchCommands.cpp).
     void GoToLine1Click();
+    // Link navigation (LinkNavigation.cpp): the caret's "§POS ... ?= Target" line
+    // goes to its "$$Target" marker; Go Back returns to where the jump started.
+    void FollowLink1Click();
+    void GoBack1Click();
+    // A Ctrl+click at this offset of the text: follows the line's link when the
+    // click was on its target.
+    void FollowLinkAt(std::size_t offset);
     // Info menu.
     void Programinfo1Click();
     void Legalnotice1Click();
@@ -159,9 +172,15 @@ private:
     // After the start-up step: offers the copy of unsaved work a crash left behind.
     void OfferRecovery();
 
+    void FollowTarget(const TOptionTarget& target);
+    void MoveCaretTo(int position);
+
     TEditActions* editActions_ = nullptr;
     TStoryStatusBar* statusFields_ = nullptr;
     TCrashRecovery* recovery_ = nullptr;
+    TLinkCompleter* linkCompleter_ = nullptr;
+    // Caret positions before each followed link, the latest last.
+    std::vector<int> backStack_;
     // False when the settings file could not be created at start-up: the editor then
     // runs on the defaults and does not try to write them back.
     bool settingsWritable_ = true;

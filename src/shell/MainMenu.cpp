@@ -77,6 +77,9 @@ const TMenuTable MainMenu[] = {
     }},
     {&TMainForm::Search1, "&Search", {
         {&TMainForm::GoToLine1, "&Go to Line...", "Ctrl+G", &TMainForm::GoToLine1Click},
+        {&TMainForm::FollowLink1, "&Follow Link", "Ctrl+Return", &TMainForm::FollowLink1Click,
+         nullptr, "Ctrl+Enter"},
+        {&TMainForm::GoBack1, "Go &Back", "Alt+Left", &TMainForm::GoBack1Click},
     }},
     {&TMainForm::Info1, "&Info", {
         {&TMainForm::Programinfo1, "&Programinfo", "F10", &TMainForm::Programinfo1Click},

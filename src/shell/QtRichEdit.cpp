@@ -4,10 +4,13 @@
 #include "shell/VirtualKeys.h"
 #include "shell/Windows1252.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -145,6 +148,33 @@ void TQtRichEdit::SetBackgroundColor(TColor color) {
 // ---- Keys and pasted text ----
 
 void TQtRichEdit::keyPressEvent(QKeyEvent* event) {
+    if (completer_ && completer_->popup()->isVisible()) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            event->ignore(); // the completer chooses or closes its list
+            return;
+        default:
+            break;
+        }
+    }
+    const bool types = !event->text().isEmpty() && event->text().at(0).isPrint();
+    const bool erases = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    TypeKey(event);
+    if ((types || erases) && event->isAccepted())
+        emit textTyped();
+}
+
+void TQtRichEdit::mousePressEvent(QMouseEvent* event) {
+    QPlainTextEdit::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier))
+        emit ctrlClicked(ToTextOffset(cursorForPosition(event->position().toPoint()).position()));
+}
+
+void TQtRichEdit::TypeKey(QKeyEvent* event) {
     // Characters the code page lacks are typed as '?', as they will be saved, and
     // the user is told which.
     const QString text = event->text();

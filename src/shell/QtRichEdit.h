@@ -10,6 +10,8 @@
 
 #include <QPlainTextEdit>
 
+class QCompleter;
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -62,12 +64,21 @@ public:
     std::size_t ToTextOffset(int position) const { return story_->ToTextOffset(position); }
     int ToDocumentPosition(std::size_t offset) const { return story_->ToDocumentPosition(offset); }
 
+    // The completer that may show over the control: while its list is up, the keys
+    // that choose or dismiss an entry are its own.
+    void SetCompleter(QCompleter* completer) { completer_ = completer; }
+
 signals:
     // Typed, pasted or composed text held characters Windows-1252 lacks (listed
     // once each); they went in as "?".
     void charactersRefused(const QString& characters);
     // Local files were dropped on the control; their text is not inserted.
     void filesDropped(const QStringList& paths);
+    // A left click with Ctrl held, at this offset of Text(); the caret moves as
+    // for any click.
+    void ctrlClicked(std::size_t offset);
+    // A key press typed or erased text.
+    void textTyped();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -75,13 +86,17 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    void TypeKey(QKeyEvent* event);
+
     TStoryTextDocument* story_; // a child of this view, as is its QTextDocument
     TColor background_ = clWhite;
     bool plainText_ = false;
+    QCompleter* completer_ = nullptr;
 };
 
 } // namespace qor

@@ -53,7 +53,8 @@ TEST_F(EverydayToolsTest, NewItemsCloseTheEditMenuAndOpenTheSearchMenu) {
     ASSERT_GT(search, 0);
     EXPECT_EQ(menus[search - 1], main_->QOR1->menuAction());
     EXPECT_EQ(menus[search + 1], main_->Info1->menuAction());
-    EXPECT_EQ(main_->Search1->actions(), QList<QAction*>{main_->GoToLine1});
+    EXPECT_EQ(main_->Search1->actions(),
+              (QList<QAction*>{main_->GoToLine1, main_->FollowLink1, main_->GoBack1}));
     EXPECT_EQ(main_->GoToLine1->shortcut(), QKeySequence("Ctrl+G"));
 
     // No key sequence is bound twice across the whole menu bar.

@@ -79,7 +79,8 @@ TEST_F(MainWindowStructureTest, MenuTreeCaptionsAndShortcuts) {
           {"Insert \u00A7&SELECT", "F7"},
           {"Insert \u00A7&IMAGE", "F8"},
           {"Insert $$-&Marker", "F9"}}},
-        {"&Search", {{"&Go to Line...", "Ctrl+G"}}},
+        {"&Search",
+         {{"&Go to Line...", "Ctrl+G"}, {"&Follow Link", "Ctrl+Return"}, {"Go &Back", "Alt+Left"}}},
         {"&Info",
          {{"&Programinfo", "F10"}, {"&Legalnotice", "F11"}, {"-", ""}, {"About &QOR", "F12"}}},
     };
