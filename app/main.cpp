@@ -1,5 +1,5 @@
 #include "cli/CommandLine.h"
-#include "shell/FontSubstitutes.h"
+#include "shell/ApplicationSetup.h"
 #include "shell/Forms.h"
 #include "shell/MainForm.h"
 
@@ -16,9 +16,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> stories = qor::EditorStories(argc, argv);
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("QOR Editor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("QOR Editor"));
-    qor::InstallFontSubstitutes();
+    qor::SetUpApplication(app);
     qor::TApplicationForms forms;
     // The start-up step opens the story from here; the "--" that lets a story's
     // name start with "-" is no story of its own.

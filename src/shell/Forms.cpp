@@ -17,10 +17,13 @@ namespace qor {
 
 namespace {
 
+// A dialog form gets the main window as its parent: it stays a window of its own
+// (its Qt::Dialog flags are kept) but opens centred over the main window and stays
+// above it. Destroying the form first takes it out of the main window's children.
 template <typename TForm>
 TForm* Create(std::vector<std::unique_ptr<QWidget>>& owned, std::vector<QWidget*>& order,
-              TForm*& instance) {
-    auto form = std::make_unique<TForm>();
+              TForm*& instance, QWidget* parent = nullptr) {
+    auto form = std::make_unique<TForm>(parent);
     instance = form.get();
     order.push_back(form.get());
     owned.push_back(std::move(form));
@@ -31,17 +34,17 @@ TForm* Create(std::vector<std::unique_ptr<QWidget>>& owned, std::vector<QWidget*
 
 TApplicationForms::TApplicationForms() {
     Create(owned_, order_, MainForm);
-    Create(owned_, order_, SplashForm);
+    Create(owned_, order_, SplashForm, MainForm);
     // Dialog forms, in creation order.
     // @form-creation
-    Create(owned_, order_, DataTagForm);
-    Create(owned_, order_, FontTagForm);
-    Create(owned_, order_, UserFontTagForm);
-    Create(owned_, order_, ControlsTagForm);
-    Create(owned_, order_, ConfigEditorForm);
-    Create(owned_, order_, SectionsForm);
-    Create(owned_, order_, ImageForm);
-    Create(owned_, order_, SelectForm);
+    Create(owned_, order_, DataTagForm, MainForm);
+    Create(owned_, order_, FontTagForm, MainForm);
+    Create(owned_, order_, UserFontTagForm, MainForm);
+    Create(owned_, order_, ControlsTagForm, MainForm);
+    Create(owned_, order_, ConfigEditorForm, MainForm);
+    Create(owned_, order_, SectionsForm, MainForm);
+    Create(owned_, order_, ImageForm, MainForm);
+    Create(owned_, order_, SelectForm, MainForm);
     QObject::connect(SectionsForm, &TSectionsForm::MarkerChosen, MainForm,
                      &TMainForm::GoToSectionMarker);
 }

@@ -77,6 +77,9 @@ void TSectionsForm::ShowMarkers(const std::vector<std::string>& markers) {
         ListBox1->addItem(DecodeWindows1252(marker));
     if (!isVisible())
         show();
+    // Already open, it may lie behind the editor: bring it to the front.
+    raise();
+    activateWindow();
 }
 
 } // namespace qor

@@ -23,7 +23,8 @@ class TSectionsForm : public QDialog {
 public:
     explicit TSectionsForm(QWidget* parent = nullptr);
 
-    // ListBox1 := the marker names (Windows-1252); the window shows if hidden.
+    // ListBox1 := the marker names (Windows-1252); the window shows if hidden and
+    // comes to the front, active, if it was already open.
     void ShowMarkers(const std::vector<std::string>& markers);
 
     void Button1Click();

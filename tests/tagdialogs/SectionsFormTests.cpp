@@ -53,6 +53,22 @@ TEST(SectionsForm, LooksAsDesignedAndShowsTheMarkersItIsGivenModelessly) {
     EXPECT_FALSE(form.isVisible());
 }
 
+// Left open behind another window, the view comes to the front when it is given
+// the markers again.
+TEST(SectionsForm, ShowingTheMarkersAgainActivatesTheOpenWindow) {
+    QWidget editor;
+    editor.show();
+    TSectionsForm form(&editor);
+    form.ShowMarkers({"One"});
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ASSERT_FALSE(form.isActiveWindow());
+
+    form.ShowMarkers({"One", "Two"});
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(Entries(form), QStringList({"One", "Two"}));
+}
+
 TEST(SectionsForm, DoubleClickAndEnterReportTheEntryWithoutClosing) {
     TSectionsForm form;
     form.ShowMarkers({"Start", "Middle", "End"});
