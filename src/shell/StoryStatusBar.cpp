@@ -28,8 +28,12 @@ TStoryStatusBar::TStoryStatusBar(QStatusBar* bar, QPlainTextEdit* edit)
     Encoding->setObjectName(QStringLiteral("encoding"));
     for (QLabel* field : {Position, Section, Modified, Encoding})
         bar->addPermanentWidget(field);
+    sectionTimer_.setSingleShot(true);
+    sectionTimer_.setInterval(150);
+    connect(&sectionTimer_, &QTimer::timeout, this, &TStoryStatusBar::ShowSection);
     connect(edit_, &QPlainTextEdit::cursorPositionChanged, this, &TStoryStatusBar::CaretMoved);
     CaretMoved();
+    ShowSection();
 }
 
 void TStoryStatusBar::SetModified(bool modified) {
@@ -41,7 +45,11 @@ void TStoryStatusBar::CaretMoved() {
     Position->setText(QStringLiteral("Ln %1, Col %2")
                           .arg(caret.blockNumber() + 1)
                           .arg(caret.positionInBlock() + 1));
-    Section->setText(SectionOf(caret.block()));
+    sectionTimer_.start();
+}
+
+void TStoryStatusBar::ShowSection() {
+    Section->setText(SectionOf(edit_->textCursor().block()));
 }
 
 } // namespace qor

@@ -3,6 +3,7 @@
 // column, the section it is in, whether the story is modified, and the encoding.
 // Temporary messages (showMessage) still show on the bar's left.
 #include <QObject>
+#include <QTimer>
 
 class QLabel;
 class QPlainTextEdit;
@@ -19,14 +20,18 @@ public:
     void SetModified(bool modified);
 
     QLabel* Position = nullptr; // "Ln 3, Col 7", both counted from 1
-    QLabel* Section = nullptr;  // the name of the nearest "$$" line at or above the caret
+    QLabel* Section = nullptr;  // the nearest "$$" line at or above the caret, once it rests
     QLabel* Modified = nullptr; // "modified" or empty
     QLabel* Encoding = nullptr;
 
 private:
     void CaretMoved();
+    void ShowSection();
 
     QPlainTextEdit* edit_;
+    // The section waits until the caret rests: in a long story without markers
+    // its search goes back to the first line, which no keystroke should pay for.
+    QTimer sectionTimer_;
 };
 
 // The marker name of the nearest line containing "$$" at or above `block`, read as
