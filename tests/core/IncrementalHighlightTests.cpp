@@ -1,4 +1,4 @@
-// HighlightEdits against a whole-text Highlight: random editing sessions, the edits
+// HighlightEdits against a whole-text Highlight: random edit sequences, the edits
 // that reach far, and how little a keystroke recolours.
 #include "AnsiText.h"
 #include "IncrementalChecks.h"
@@ -48,7 +48,7 @@ fuzz::TEditDriver DriverFor(MemoryRichEdit& edit) {
     return driver;
 }
 
-TEST(IncrementalHighlight, RandomEditSessionsMatchTheFullPass) {
+TEST(IncrementalHighlight, RandomEditSequencesMatchTheFullPass) {
     for (std::uint32_t seed = 1; seed <= 24; ++seed) {
         std::mt19937 random(seed);
         const fuzz::TByteSource next = [&random] { return static_cast<unsigned>(random() & 0xFF); };
@@ -61,7 +61,7 @@ TEST(IncrementalHighlight, RandomEditSessionsMatchTheFullPass) {
         document.Highlight();
         fuzz::TEditDriver driver = DriverFor(edit);
         SCOPED_TRACE("seed " + std::to_string(seed));
-        EXPECT_NO_THROW(fuzz::RunEditSession(driver, document, next, 150));
+        EXPECT_NO_THROW(fuzz::RunEditSequence(driver, document, next, 150));
         // Most colourings went the short way.
         EXPECT_GT(edit.Stretches, edit.WholeTexts) << "seed " << seed;
     }

@@ -1,4 +1,4 @@
-// libFuzzer entry: every input is an editing session for CheckIncrementalHighlight.
+// libFuzzer entry: every input is an edit sequence for CheckIncrementalHighlight.
 #include "IncrementalChecks.h"
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 #pragma once
-// Editing sessions that check the colouring after every edit: whatever the story
+// Edit sequences that check the colouring after every edit: whatever the story
 // control, HighlightEdits must leave the fonts of every character, the marker list
 // and the selection exactly as a whole-text Highlight of the same text on a fresh
 // MemoryRichEdit gives them. The edits come from a byte source: a seeded random
@@ -22,7 +22,7 @@
 
 namespace qor::fuzz {
 
-// A story control as an editing session drives it.
+// A story control as an edit sequence drives it.
 struct TEditDriver {
     TRichEditControl* Edit = nullptr;
     // The user's edit of [start, start + length) of Text(), the caret after it.
@@ -122,7 +122,7 @@ inline const std::vector<std::string>& TypedPieces() {
 // Runs `steps` edits on the control, colouring after each as the update modes do
 // (now and then after a few edits at once, as on Enter or Update View), and checks
 // each colouring. Also header rewrites, changed user fonts and moved selections.
-inline void RunEditSession(TEditDriver& driver, TQOREditorRTF& document, const TByteSource& next,
+inline void RunEditSequence(TEditDriver& driver, TQOREditorRTF& document, const TByteSource& next,
                            int steps) {
     TRichEditControl& edit = *driver.Edit;
     const auto offset = [&](std::size_t limit) {
@@ -218,7 +218,7 @@ inline std::string MakeStory(const TByteSource& next, int lines) {
 }
 
 // The fuzz target's check: the first byte picks the user fonts and the story's
-// length, the rest drives the editing session on a MemoryRichEdit.
+// length, the rest drives the edit sequence on a MemoryRichEdit.
 inline void CheckIncrementalHighlight(std::string_view bytes) {
     if (bytes.empty())
         return;
@@ -239,7 +239,7 @@ inline void CheckIncrementalHighlight(std::string_view bytes) {
     };
     driver.FontAt = [&](std::size_t offset) { return edit.FontAt(offset); };
     const int steps = static_cast<int>((bytes.size() - position) / 4);
-    RunEditSession(driver, document, next, std::min(steps, 200));
+    RunEditSequence(driver, document, next, std::min(steps, 200));
 }
 
 } // namespace qor::fuzz

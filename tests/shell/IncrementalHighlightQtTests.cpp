@@ -1,4 +1,4 @@
-// HighlightEdits on the Qt story control: random editing sessions with the user's
+// HighlightEdits on the Qt story control: random edit sequences with the user's
 // own edits, Undo and Redo must leave every character's font, the markers and the
 // selection as a whole-text Highlight gives them.
 #include "../fuzz/IncrementalChecks.h"
@@ -54,7 +54,7 @@ fuzz::TEditDriver DriverFor(TQtRichEdit& edit) {
     return driver;
 }
 
-TEST(IncrementalHighlightQt, RandomEditSessionsMatchTheFullPass) {
+TEST(IncrementalHighlightQt, RandomEditSequencesMatchTheFullPass) {
     for (std::uint32_t seed = 1; seed <= 8; ++seed) {
         std::mt19937 random(seed * 7919);
         const fuzz::TByteSource next = [&random] { return static_cast<unsigned>(random() & 0xFF); };
@@ -68,7 +68,7 @@ TEST(IncrementalHighlightQt, RandomEditSessionsMatchTheFullPass) {
         document.Highlight();
         fuzz::TEditDriver driver = DriverFor(edit);
         SCOPED_TRACE("seed " + std::to_string(seed));
-        EXPECT_NO_THROW(fuzz::RunEditSession(driver, document, next, 120));
+        EXPECT_NO_THROW(fuzz::RunEditSequence(driver, document, next, 120));
         EXPECT_LT(edit.WholeTexts, 60) << "most colourings recolour a stretch only";
     }
 }
