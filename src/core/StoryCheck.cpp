@@ -4,6 +4,7 @@
 
 #include "Errors.h"
 #include "StoryEncoding.h"
+#include "StoryGraph.h"
 #include "core/QOREditorRTF.h"
 
 #include <algorithm>
@@ -19,57 +20,30 @@ constexpr std::string_view MarkerTag = "$$";
 constexpr std::string_view SelectKeyword = "\xA7SELECT";
 constexpr std::string_view OptionKeyword = "\xA7POS";
 constexpr std::string_view SelectEnd = "\xA7&";
-constexpr std::string_view TargetSeparator = " ?= ";
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
-}
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-bool IsAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// The target without a trailing key suffix " #K".
-std::string_view WithoutKey(std::string_view target) {
-    const std::size_t n = target.size();
-    if (n >= 3 && target[n - 3] == ' ' && target[n - 2] == '#' && IsAsciiLetter(target[n - 1]))
-        return target.substr(0, n - 3);
-    return target;
-}
-
-bool IsCommandOrTerminator(std::string_view target) {
-    return target == "." || target == "%%CLOSE" || target == "%%END" ||
-           (StartsWith(target, "%%OPEN <") && EndsWith(target, ">"));
 }
 
 std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
-// Finds broken links on one "§POS" line; `option` is the keyword's offset.
-void CheckOption(std::string_view line, std::size_t option, int lineNumber,
+// Finds broken links on one "§POS" line, read as the story map reads it.
+void CheckOption(std::string_view line, int lineNumber,
                  const std::unordered_set<std::string_view>& markerNames,
                  std::vector<TStoryFinding>& findings) {
-    const std::size_t separator = line.find(TargetSeparator, option + OptionKeyword.size());
-    if (separator == std::string_view::npos) {
+    const std::optional<TOptionTarget> target = OptionTargetOf(line);
+    if (!target) {
         findings.push_back(
             {lineNumber, TFindingKind::Warning, "option without a target after ' ?= '"});
         return;
     }
-    const std::string_view target = line.substr(separator + TargetSeparator.size());
-    const std::string_view link = WithoutKey(target);
     // A marker whose own name ends like a key suffix is still found by its full name.
-    if (IsCommandOrTerminator(link) || markerNames.count(link) || markerNames.count(target))
+    if (target->Terminal || markerNames.count(target->Name) || markerNames.count(target->WithKey))
         return;
-    findings.push_back({lineNumber, TFindingKind::Error, "link to missing marker " + Quoted(link)});
+    findings.push_back(
+        {lineNumber, TFindingKind::Error, "link to missing marker " + Quoted(target->Name)});
 }
 
 } // namespace
@@ -113,9 +87,8 @@ std::vector<TStoryFinding> CheckStoryLines(const std::vector<std::string>& lines
         const std::string_view line = lines[i];
         const int lineNumber = static_cast<int>(i) + 1;
 
-        const std::size_t option = line.find(OptionKeyword);
-        if (option != std::string_view::npos)
-            CheckOption(line, option, lineNumber, markerNames, findings);
+        if (line.find(OptionKeyword) != std::string_view::npos)
+            CheckOption(line, lineNumber, markerNames, findings);
 
         const std::size_t select = line.find(SelectKeyword);
         if (select != std::string_view::npos) {
