@@ -19,7 +19,6 @@ constexpr std::size_t MaxStretch = std::size_t{1} << 20;
 // Distance between the checkpoints a recolour adds in new text.
 constexpr std::size_t CheckpointDistance = 8192;
 
-
 // Offsets of the text before a change, carried into the text after it.
 class TOffsetMap {
 public:
@@ -104,6 +103,24 @@ std::size_t LineStartOf(std::string_view text, std::size_t offset) {
 std::size_t LineEndOf(std::string_view text, std::size_t offset) {
     const std::size_t lineFeed = offset >= text.size() ? NotFound : text.find('\n', offset);
     return lineFeed == NotFound ? text.size() : lineFeed + 1;
+}
+
+// Appends the marker lines among the lines in [from, end) of the text: the start of
+// each line holding "$$", and its name, the line without its first two characters.
+// Every line ends in CR LF and holds no other CR or LF, so they are found in the one
+// string without copying every line.
+void FindMarkerLines(std::string_view text, std::size_t from, std::size_t end,
+                     std::vector<std::string>& names, std::vector<std::size_t>& lineStarts) {
+    const std::string_view lines = text.substr(0, end);
+    for (std::size_t at = lines.find("$$", from); at != NotFound;) {
+        const std::size_t lineStart = LineStartOf(text, at);
+        std::size_t lineEnd = text.find('\r', at);
+        if (lineEnd == NotFound)
+            lineEnd = text.size();
+        names.emplace_back(text.substr(lineStart + 2, lineEnd - lineStart - 2));
+        lineStarts.push_back(lineStart);
+        at = lineEnd + 1 < end ? lines.find("$$", lineEnd + 1) : NotFound;
+    }
 }
 
 } // namespace
@@ -423,18 +440,7 @@ void TIncrementalHighlighter::CollectMarkers(std::string_view text,
                                              std::vector<std::string>& markers) {
     markers.clear();
     markerLines_.clear();
-    // Every line of the text ends in CR LF and holds no other CR or LF, so the lines
-    // holding "$$" can be found in the one string without copying every line.
-    std::size_t from = 0;
-    for (std::size_t at = text.find("$$", from); at != NotFound; at = text.find("$$", from)) {
-        const std::size_t lineStart = LineStartOf(text, at);
-        std::size_t lineEnd = text.find('\r', at);
-        if (lineEnd == NotFound)
-            lineEnd = text.size();
-        markers.emplace_back(text.substr(lineStart + 2, lineEnd - lineStart - 2));
-        markerLines_.push_back(lineStart);
-        from = lineEnd + 1;
-    }
+    FindMarkerLines(text, 0, text.size(), markers, markerLines_);
     markerTextSize_ = text.size();
     markersValid_ = true;
 }
@@ -456,16 +462,7 @@ void TIncrementalHighlighter::UpdateMarkers(std::string_view text, const TTextCh
 
     std::vector<std::string> found;
     std::vector<std::size_t> foundLines;
-    const std::string_view lines = text.substr(0, newEnd);
-    for (std::size_t at = lines.find("$$", linesBegin); at != NotFound;) {
-        const std::size_t lineStart = LineStartOf(text, at);
-        std::size_t lineEnd = text.find('\r', at);
-        if (lineEnd == NotFound)
-            lineEnd = text.size();
-        found.emplace_back(text.substr(lineStart + 2, lineEnd - lineStart - 2));
-        foundLines.push_back(lineStart);
-        at = lineEnd + 1 < newEnd ? lines.find("$$", lineEnd + 1) : NotFound;
-    }
+    FindMarkerLines(text, linesBegin, newEnd, found, foundLines);
 
     const auto first = std::lower_bound(markerLines_.begin(), markerLines_.end(), linesBegin);
     const auto last = std::lower_bound(first, markerLines_.end(), oldEnd);
