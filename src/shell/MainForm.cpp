@@ -166,12 +166,15 @@ void TMainForm::RunFormCommand(const std::function<void()>& command) {
 }
 
 void TMainForm::ShowFileState() {
-    // Qt shows "*" in place of "[*]" while the window is modified.
-    const QString name =
-        FileNamed ? QFileInfo(QFile::decodeName(CurrentFileName.c_str())).fileName() : QString();
-    setWindowFilePath(FileNamed ? QFile::decodeName(CurrentFileName.c_str()) : QString());
-    setWindowTitle(name.isEmpty() ? QStringLiteral("QOR Editor V1.0[*]")
-                                  : QStringLiteral("QOR Editor V1.0 — %1[*]").arg(name));
+    // Runs after every keystroke's events: the title is only rebuilt when the file
+    // it names changed. Qt shows "*" in place of "[*]" while the window is modified.
+    const QString path = FileNamed ? QFile::decodeName(CurrentFileName.c_str()) : QString();
+    if (path != windowFilePath() || !windowTitle().endsWith(QLatin1String("[*]"))) {
+        const QString name = QFileInfo(path).fileName();
+        setWindowFilePath(path);
+        setWindowTitle(name.isEmpty() ? QStringLiteral("QOR Editor V1.0[*]")
+                                      : QStringLiteral("QOR Editor V1.0 — %1[*]").arg(name));
+    }
     setWindowModified(FileModified);
     statusFields_->SetModified(FileModified);
 }
