@@ -75,6 +75,7 @@ public:
     QAction* GoToLine1 = nullptr;
     QAction* FollowLink1 = nullptr;
     QAction* GoBack1 = nullptr;
+    QMenu* View1 = nullptr;
     QMenu* Info1 = nullptr;
     QAction* Programinfo1 = nullptr;
     QAction* Legalnotice1 = nullptr;

@@ -81,6 +81,8 @@ const TMenuTable MainMenu[] = {
          nullptr, "Ctrl+Enter"},
         {&TMainForm::GoBack1, "Go &Back", "Alt+Left", &TMainForm::GoBack1Click},
     }},
+    {&TMainForm::View1, "&View", {
+    }},
     {&TMainForm::Info1, "&Info", {
         {&TMainForm::Programinfo1, "&Programinfo", "F10", &TMainForm::Programinfo1Click},
         {&TMainForm::Legalnotice1, "&Legalnotice", "F11", &TMainForm::Legalnotice1Click},

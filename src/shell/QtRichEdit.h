@@ -64,6 +64,10 @@ public:
     std::size_t ToTextOffset(int position) const { return story_->ToTextOffset(position); }
     int ToDocumentPosition(std::size_t offset) const { return story_->ToDocumentPosition(offset); }
 
+    // The document side, for the marks drawn over the text (search, problems,
+    // spelling).
+    TStoryTextDocument& StoryDocument() const { return *story_; }
+
     // The completer that may show over the control: while its list is up, the keys
     // that choose or dismiss an entry are its own.
     void SetCompleter(QCompleter* completer) { completer_ = completer; }

@@ -455,6 +455,68 @@ void TStoryTextDocument::Relayout(const QTextBlock& first, const QTextBlock& las
     formatting_ = false;
 }
 
+void TStoryTextDocument::SetMarks(TMarkLayer layer, const std::vector<TMarkRange>& ranges) {
+    const std::size_t index = static_cast<std::size_t>(layer);
+    if (ranges.empty() && markedBlocks_[index] == 0)
+        return;
+    auto range = ranges.begin();
+    std::vector<TMarkRange> inBlock;
+    for (QTextBlock block = doc_->begin(); block.isValid(); block = block.next()) {
+        const int begin = block.position();
+        const int end = begin + block.length() - 1;
+        inBlock.clear();
+        while (range != ranges.end() && range->Position + range->Length <= begin)
+            ++range;
+        // A range may run over several blocks: each gets its share.
+        for (auto r = range; r != ranges.end() && r->Position <= end; ++r) {
+            const int from = std::max(r->Position, begin);
+            const int to = std::min(r->Position + r->Length, end);
+            if (to > from)
+                inBlock.push_back({from - begin, to - from});
+        }
+        if (!inBlock.empty() || !BlockMarks(block, layer).empty())
+            SetBlockMarks(block, layer, inBlock);
+    }
+}
+
+void TStoryTextDocument::SetBlockMarks(const QTextBlock& block, TMarkLayer layer,
+                                       std::vector<TMarkRange> ranges) {
+    if (!block.isValid())
+        return;
+    const std::size_t index = static_cast<std::size_t>(layer);
+    auto* marks = dynamic_cast<TBlockMarks*>(block.userData());
+    if (!marks) {
+        if (ranges.empty())
+            return;
+        marks = new TBlockMarks;
+        QTextBlock(block).setUserData(marks); // the block owns it
+    }
+    std::vector<TMarkRange>& current = marks->Layers[index];
+    if (current == ranges)
+        return;
+    if (current.empty() != ranges.empty())
+        markedBlocks_[index] += ranges.empty() ? -1 : 1;
+    current = std::move(ranges);
+    // The block gets its formats anew when it is next drawn.
+    QTextBlock(block).setUserState(-1);
+    emit doc_->documentLayout()->update();
+}
+
+void TStoryTextDocument::AppendMarkFormats(const QTextBlock& block,
+                                           QList<QTextLayout::FormatRange>& ranges) const {
+    const auto* marks = dynamic_cast<const TBlockMarks*>(block.userData());
+    if (!marks)
+        return;
+    const int length = block.length() - 1;
+    for (std::size_t layer = 0; layer < MarkLayerCount; ++layer)
+        for (const TMarkRange& mark : marks->Layers[layer]) {
+            const int end = std::min(mark.Position + mark.Length, length);
+            if (end > mark.Position)
+                ranges.push_back({mark.Position, end - mark.Position,
+                                  MarkFormat(static_cast<TMarkLayer>(layer))});
+        }
+}
+
 bool TStoryTextDocument::SetBlockFormats(const QTextBlock& first, const QTextBlock& last) {
     bool replaced = false;
     std::size_t start = static_cast<std::size_t>(first.position() + first.blockNumber());
@@ -468,6 +530,7 @@ bool TStoryTextDocument::SetBlockFormats(const QTextBlock& first, const QTextBlo
                     ranges.push_back({static_cast<int>(begin - start),
                                       static_cast<int>(end - begin), FormatOf(index)});
             });
+        AppendMarkFormats(block, ranges);
         QTextBlock(block).setUserState(formatsEpoch_);
         QTextLayout* layout = block.layout();
         if (!ranges.isEmpty() || !layout->formats().isEmpty()) {

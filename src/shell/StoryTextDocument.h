@@ -17,11 +17,14 @@
 //   `edited` as the change event.
 #include "core/RichEditControl.h"
 #include "shell/FontShadow.h"
+#include "shell/TextMarks.h"
 #include "shell/TextMirror.h"
 
 #include <QObject>
 #include <QTextCharFormat>
+#include <QTextLayout>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -70,6 +73,12 @@ public:
     // The font shown at an offset of Text(); past the end, the base font.
     TFont FontAt(std::size_t offset) const;
 
+    // ---- Marks over the text (TextMarks.h) ----
+    // Replaces a whole layer: `ranges` in document positions, in order.
+    void SetMarks(TMarkLayer layer, const std::vector<TMarkRange>& ranges);
+    // Replaces one block's marks of a layer: `ranges` relative to the block.
+    void SetBlockMarks(const QTextBlock& block, TMarkLayer layer, std::vector<TMarkRange> ranges);
+
     TTextChange TextChange() const { return change_; }
     void ResetTextChange() { change_ = TTextChange::None(); }
 
@@ -111,6 +120,8 @@ private:
     void InvalidateAllFormats();
     // Has Qt lay out the blocks [first, last] again.
     void Relayout(const QTextBlock& first, const QTextBlock& last);
+    // Adds a block's marks to its layout formats.
+    void AppendMarkFormats(const QTextBlock& block, QList<QTextLayout::FormatRange>& ranges) const;
     const QTextCharFormat& FormatOf(std::uint16_t index);
 
     QTextDocument* doc_;
@@ -122,6 +133,8 @@ private:
     // A block whose user state equals this has its formats from the shadow; any
     // other value (new blocks have -1) means they are still to be set.
     int formatsEpoch_ = 0;
+    // How many blocks hold marks of each layer (some blocks may have gone since).
+    std::array<int, MarkLayerCount> markedBlocks_{};
 
     TFont baseFont_;
 

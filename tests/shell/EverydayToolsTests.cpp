@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
@@ -52,8 +53,9 @@ TEST_F(EverydayToolsTest, NewItemsCloseTheEditMenuAndOpenTheSearchMenu) {
     const qsizetype search = menus.indexOf(main_->Search1->menuAction());
     ASSERT_GT(search, 0);
     EXPECT_EQ(menus[search - 1], main_->QOR1->menuAction());
-    EXPECT_EQ(menus[search + 1], main_->Info1->menuAction());
-    EXPECT_EQ(main_->Search1->actions(),
+    EXPECT_EQ(menus[search + 1], main_->View1->menuAction());
+    EXPECT_EQ(menus[search + 2], main_->Info1->menuAction());
+    EXPECT_EQ(main_->Search1->actions().mid(0, 3),
               (QList<QAction*>{main_->GoToLine1, main_->FollowLink1, main_->GoBack1}));
     EXPECT_EQ(main_->GoToLine1->shortcut(), QKeySequence("Ctrl+G"));
 
@@ -63,6 +65,12 @@ TEST_F(EverydayToolsTest, NewItemsCloseTheEditMenuAndOpenTheSearchMenu) {
         for (QAction* item : menu->menu()->actions())
             for (const QKeySequence& key : item->shortcuts())
                 EXPECT_TRUE(seen.insert(key.toString()).second) << key.toString().toStdString();
+    // The function keys belong to the original commands.
+    for (QMenu* own : {main_->Search1, main_->View1})
+        for (QAction* item : own->actions())
+            for (const QKeySequence& key : item->shortcuts())
+                EXPECT_FALSE(key.toString().contains(QRegularExpression("^F\\d+$")))
+                    << key.toString().toStdString();
 }
 
 TEST_F(EverydayToolsTest, RedoFollowsUndoAndSelectAllTakesTheWholeStory) {

@@ -61,10 +61,7 @@ TEST_F(MainWindowStructureTest, MenuTreeCaptionsAndShortcuts) {
           {"&Delete", "Del"},
           {"-", ""},
           {"&Re-Precache", "Ctrl+Alt+P"},
-          {"Update &View", "F1"},
-          {"-", ""},
-          {"R&edo", "Ctrl+Y"},
-          {"Select &All", "Ctrl+A"}}},
+          {"Update &View", "F1"}}},
         {"&Config",
          {{"&Data-Tag", "F2"},
           {"&Font-Tag", "F3"},
@@ -79,18 +76,25 @@ TEST_F(MainWindowStructureTest, MenuTreeCaptionsAndShortcuts) {
           {"Insert \u00A7&SELECT", "F7"},
           {"Insert \u00A7&IMAGE", "F8"},
           {"Insert $$-&Marker", "F9"}}},
-        {"&Search",
-         {{"&Go to Line...", "Ctrl+G"}, {"&Follow Link", "Ctrl+Return"}, {"Go &Back", "Alt+Left"}}},
         {"&Info",
          {{"&Programinfo", "F10"}, {"&Legalnotice", "F11"}, {"-", ""}, {"About &QOR", "F12"}}},
     };
-    const QList<QAction*> menus = main_->menuBar()->actions();
+    // The original menus, in their order; the editor's own menus (Search, View)
+    // stand between them, and their own items follow the original ones after a
+    // separator.
+    QList<QAction*> menus = main_->menuBar()->actions();
+    menus.removeIf([this](QAction* menu) {
+        return menu == main_->Search1->menuAction() || menu == main_->View1->menuAction();
+    });
     ASSERT_EQ(menus.size(), static_cast<qsizetype>(tree.size()));
     for (std::size_t m = 0; m < tree.size(); ++m) {
         EXPECT_EQ(menus[m]->text(), tree[m].first);
         const QList<QAction*> items = menus[m]->menu()->actions();
-        ASSERT_EQ(items.size(), static_cast<qsizetype>(tree[m].second.size())) << tree[m].first;
-        for (qsizetype i = 0; i < items.size(); ++i) {
+        const qsizetype original = static_cast<qsizetype>(tree[m].second.size());
+        ASSERT_GE(items.size(), original) << tree[m].first;
+        if (items.size() > original)
+            EXPECT_TRUE(items[original]->isSeparator()) << tree[m].first;
+        for (qsizetype i = 0; i < original; ++i) {
             const Item& want = tree[m].second[i];
             SCOPED_TRACE(want.caption);
             if (QString(want.caption) == "-") {
