@@ -2,10 +2,13 @@
 #include "shell/EditorGlobals.h"
 #include "shell/Forms.h"
 #include "shell/MainForm.h"
+#include "shell/ManualFiles.h"
 #include "shell/QtRichEdit.h"
 #include "shell/SplashForm.h"
 
+#include <QDesktopServices>
 #include <QMessageBox>
+#include <QUrl>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -78,6 +81,19 @@ void TMainForm::Legalnotice1Click() {
 
 void TMainForm::AboutQOR1Click() {
     SplashForm->exec();
+}
+
+void TMainForm::Manual1Click() {
+    const QString manual = ShippedDocument(QStringLiteral("QOR-Editor-Manual.html"));
+    if (manual.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Manual"),
+                             QStringLiteral("The manual QOR-Editor-Manual.html is not installed "
+                                            "beside the program."));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+        QMessageBox::warning(this, QStringLiteral("Manual"),
+                             QStringLiteral("No browser could open the manual %1.").arg(manual));
 }
 
 } // namespace qor
