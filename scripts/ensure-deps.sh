@@ -8,6 +8,7 @@ packages=(
     cmake g++ make pkg-config
     libgtest-dev
     libgraphviz-dev graphviz
+    libhunspell-dev hunspell-en-us
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-liberation
     xvfb xdotool x11-utils

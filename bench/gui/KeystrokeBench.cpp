@@ -21,7 +21,10 @@
 #include "core/QOREditorRTF.h"
 #include "shell/FontSubstitutes.h"
 #include "shell/QtRichEdit.h"
+#include "shell/SpellChecker.h"
 #include "shell/Windows1252.h"
+#include "spelling/DictionaryFolders.h"
+#include "spelling/Speller.h"
 
 #include <QApplication>
 #include <QFile>
@@ -112,15 +115,25 @@ struct TPlace {
 };
 
 // Keystrokes at the given places; `tag` names the story in the BENCH lines. Returns
-// false when a round did not leave the text as it found it.
+// false when a round did not leave the text as it found it. With `spelling`, a
+// spell checker (en_US) follows the control, every line checked before the rounds.
 bool MeasureKeystroke(const QTemporaryDir& folder, std::size_t lines, const std::string& tag,
-                      double goal, const std::vector<TPlace>& places, bool typeQuote = false) {
+                      double goal, const std::vector<TPlace>& places, bool typeQuote = false,
+                      bool spelling = false) {
     const std::string path = WriteStory(folder, lines);
 
     TQtRichEdit edit;
     Show(edit);
     TQOREditorRTF document(edit);
+    std::unique_ptr<TSpellChecker> checker;
+    if (spelling) {
+        checker = std::make_unique<TSpellChecker>(edit);
+        checker->SetSpeller(OpenSpeller(
+            DefaultDictionaryName, QFile::encodeName(folder.filePath("QOREditor.dic")).toStdString()));
+    }
     document.LoadFromFile(path);
+    if (checker)
+        checker->CheckPending();
     bool colouring = true;
     // Update mode 0: colour after every key release.
     edit.OnKeyUp = [&](std::uint16_t&) {
@@ -238,7 +251,8 @@ int main(int argc, char** argv) {
                 "build type Release for figures worth reading)\n");
     std::printf("  %-44s %12s %12s   %s\n\n", "", "wall", "processor",
                 "coloured / this: wall, processor");
-    // An argument picks one measurement (for a profiler): 20000, 80000, big or open.
+    // An argument picks one measurement (for a profiler): 20000, 80000, big or open;
+    // "spelling" and "big-spelling" measure keystrokes with the spell checker attached.
     const QString only = argc > 1 ? QString(argv[1]) : QString();
     const QTemporaryDir folder;
     bool unchanged = true;
@@ -250,6 +264,17 @@ int main(int argc, char** argv) {
     if (only.isEmpty() || only == "big")
         unchanged = qor::MeasureKeystroke(folder, qor::BigStoryLines, "50mb", 1.5,
                                           {{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}}, true) &&
+                    unchanged;
+    if (only.isEmpty() || only == "spelling") {
+        unchanged = qor::MeasureKeystroke(folder, 20000, "20k_spelling", 1.3, middle, false, true) &&
+                    unchanged;
+        unchanged = qor::MeasureKeystroke(folder, 80000, "80k_spelling", 1.3, middle, false, true) &&
+                    unchanged;
+    }
+    if (only == "big-spelling")
+        unchanged = qor::MeasureKeystroke(folder, qor::BigStoryLines, "50mb_spelling", 1.5,
+                                          {{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}}, true,
+                                          true) &&
                     unchanged;
     if (only.isEmpty() || only == "open")
         qor::MeasureOpening(folder, 80000, 2.0);

@@ -3,6 +3,7 @@
 #include "cli/CommandLineOptions.h"
 #include "cli/StoryModes.h"
 #include "settings/SettingsFileName.h"
+#include "spelling/PersonalWordList.h"
 
 #include <ostream>
 #include <utility>
@@ -35,7 +36,9 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::ostrea
             << "Try 'qor-editor --help' for more information.\n";
         return ExitTrouble;
     case TProgramMode::Check:
-        return RunCheck(request.Files, out, err);
+        return RunCheck(request.Files, out, err,
+                        {request.Spelling, request.Dictionary, SettingsFileName,
+                         PersonalWordListFileName});
     case TProgramMode::Sections:
         return RunSections(request.Files.front(), out, err);
     case TProgramMode::ExportHtml:

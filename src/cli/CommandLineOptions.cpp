@@ -92,6 +92,10 @@ TCommandLineRequest UsageError(std::string complaint) {
 TCommandLineRequest Finish(TCommandLineRequest request, const std::string& toolkitOption) {
     const TProgramMode mode = request.Mode;
     const bool takesOutput = mode == TProgramMode::ExportHtml || mode == TProgramMode::Map;
+    if (request.Spelling && mode != TProgramMode::Check)
+        return UsageError("option '--spelling' needs '--check'");
+    if (!request.Dictionary.empty() && !request.Spelling)
+        return UsageError("option '--dictionary' needs '--spelling'");
     if (mode == TProgramMode::Editor) {
         if (request.HasOutput)
             return UsageError("option '-o' needs '--export-html' or '--map'");
@@ -172,6 +176,18 @@ TCommandLineRequest ParseCommandLine(const std::vector<std::string>& args) {
             request.WithHeader = true;
             continue;
         }
+        if (arg == "--spelling") {
+            request.Spelling = true;
+            continue;
+        }
+        if (arg == "--dictionary" || arg.compare(0, 13, "--dictionary=") == 0) {
+            if (arg == "--dictionary" && i + 1 == args.size())
+                return UsageError("option '--dictionary' requires an argument");
+            request.Dictionary = arg == "--dictionary" ? args[++i] : arg.substr(13);
+            if (request.Dictionary.empty())
+                return UsageError("option '--dictionary' needs a dictionary name");
+            continue;
+        }
         if (arg == "-o" || arg == "--output") {
             if (i + 1 == args.size())
                 return UsageError("option '" + arg + "' requires an argument");
@@ -199,7 +215,7 @@ TCommandLineRequest ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string HelpText() {
     return "Usage: qor-editor [STORY]\n"
-           "  or:  qor-editor --check FILE...\n"
+           "  or:  qor-editor --check [--spelling [--dictionary=NAME]] FILE...\n"
            "  or:  qor-editor --sections FILE\n"
            "  or:  qor-editor --export-html FILE [--with-header] [-o OUT.html]\n"
            "  or:  qor-editor --map FILE -o MAP.svg|MAP.dot\n"
@@ -208,6 +224,14 @@ std::string HelpText() {
            "      --check FILE...     check each story's header and the links of its\n"
            "                          options; one line per finding:\n"
            "                          FILE:LINE: error: MESSAGE or FILE:LINE: warning: MESSAGE\n"
+           "      --spelling          also report the words of the story's text that the\n"
+           "                          dictionary does not know (--check), as\n"
+           "                          FILE:LINE: warning: unknown word 'WORD'; the header,\n"
+           "                          statements, markers and tags are not checked\n"
+           "      --dictionary=NAME   the Hunspell dictionary for --spelling, by name\n"
+           "                          (en_US) or path; otherwise the one chosen in the\n"
+           "                          editor ([Spelling] in QOREditor.ini), else en_US;\n"
+           "                          the words of QOREditor.dic count as known\n"
            "      --sections FILE     list the story's section markers with their lines\n"
            "      --export-html FILE  write the story as a coloured HTML page, in the fonts\n"
            "                          of the settings file QOREditor.ini in the working\n"

@@ -19,6 +19,8 @@ struct TCommandLineRequest {
     std::string Output;
     std::string Error;       // for UsageError: the complaint, without program name
     bool WithHeader = false; // --with-header: the page shows the header lines too
+    bool Spelling = false;   // --spelling: --check also reports unknown words
+    std::string Dictionary;  // --dictionary=NAME: the one --spelling uses
 };
 
 // `args` are the arguments after the program name. Options are taken in order: the

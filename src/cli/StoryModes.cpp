@@ -11,8 +11,13 @@
 #include "core/Windows1252Utf8.h"
 #include "map/StoryMapDot.h"
 #include "map/StoryMapSvg.h"
+#include "settings/IniFile.h"
+#include "spelling/DictionaryFolders.h"
+#include "spelling/SpellingSettings.h"
+#include "spelling/StorySpelling.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -51,9 +56,41 @@ std::optional<std::string> ReadStory(const std::string& file, std::ostream& err)
     }
 }
 
+// The speller --check --spelling asks for; none (after telling why) when its
+// dictionary cannot be had.
+std::unique_ptr<TSpeller> CheckSpeller(const TCheckSpelling& spelling, std::ostream& err) {
+    std::string dictionary = spelling.Dictionary;
+    if (dictionary.empty()) {
+        dictionary = TIniFile(spelling.SettingsFile)
+                         .ReadString(SpellingSection, DictionaryKey, DefaultDictionaryName);
+        if (dictionary == SpellingOff)
+            dictionary = DefaultDictionaryName;
+    }
+    try {
+        return OpenSpeller(dictionary, spelling.PersonalWordList);
+    } catch (const std::runtime_error& error) { // EFileError, or an encoding iconv lacks
+        err << "qor-editor: " << error.what() << '\n';
+        return nullptr;
+    }
+}
+
+void PrintMisspellings(std::ostream& out, const std::string& file, std::string bytes,
+                       TSpeller& speller) {
+    if (LooksLikeUtf8(bytes))
+        if (const std::optional<TWindows1252Conversion> conversion = Utf8ToWindows1252(bytes))
+            bytes = conversion->Bytes;
+    for (const TMisspelling& misspelling : FindMisspellings(bytes, speller))
+        PrintUtf8Finding(out, file, misspelling.Line, TFindingKind::Warning,
+                         "unknown word '" + Windows1252ToUtf8(misspelling.Word) + "'");
+}
+
 } // namespace
 
-int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err,
+             const TCheckSpelling& spelling) {
+    std::unique_ptr<TSpeller> speller;
+    if (spelling.On && !(speller = CheckSpeller(spelling, err)))
+        return ExitTrouble;
     int status = ExitOk;
     for (const std::string& file : files) {
         const std::optional<std::string> bytes = ReadStory(file, err);
@@ -68,6 +105,8 @@ int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostr
             if (finding.Kind == TFindingKind::Error)
                 status = std::max(status, ExitStoryErrors);
         }
+        if (speller)
+            PrintMisspellings(out, file, *bytes, *speller);
     }
     out.flush();
     return status;

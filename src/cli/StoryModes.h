@@ -12,8 +12,19 @@ constexpr int ExitOk = 0;
 constexpr int ExitStoryErrors = 1;
 constexpr int ExitTrouble = 2;
 
-// "FILE:LINE: error: MESSAGE" and "FILE:LINE: warning: MESSAGE" for each finding.
-int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
+// What --check --spelling asks for: the dictionary named (none: the settings
+// file's choice, else en_US), the settings file and the personal word list.
+struct TCheckSpelling {
+    bool On = false;
+    std::string Dictionary;
+    std::string SettingsFile;
+    std::string PersonalWordList;
+};
+
+// "FILE:LINE: error: MESSAGE" and "FILE:LINE: warning: MESSAGE" for each finding;
+// with spelling on, "FILE:LINE: warning: unknown word 'WORD'" too.
+int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err,
+             const TCheckSpelling& spelling = {});
 
 // "LINE: NAME" for each marker of the story.
 int RunSections(const std::string& file, std::ostream& out, std::ostream& err);

@@ -9,6 +9,7 @@
 #include "shell/ErrorDisplay.h"
 #include "shell/LinkCompleter.h"
 #include "shell/QtRichEdit.h"
+#include "shell/SpellingMenu.h"
 #include "shell/StoryStatusBar.h"
 
 #include <QAction>
@@ -94,6 +95,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     });
     linkCompleter_ = new TLinkCompleter(
         RTFEdit, [] { return EditorRTF ? EditorRTF->GetMarkers() : std::vector<std::string>(); });
+    new TSpellingMenu(View1, *RTFEdit, this); // View > Spelling and the underlines
     // Queued: the save question and the loading run after the drag has ended.
     connect(
         RTFEdit, &TQtRichEdit::filesDropped, this,

@@ -6,9 +6,11 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -17,6 +19,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 
 namespace qor {
 
@@ -268,6 +271,12 @@ void TQtRichEdit::inputMethodEvent(QInputMethodEvent* event) {
     QPlainTextEdit::inputMethodEvent(&narrowed);
     event->setAccepted(narrowed.isAccepted());
     emit charactersRefused(CharactersOutsideWindows1252(event->commitString()));
+}
+
+void TQtRichEdit::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    emit contextMenuOpening(menu.get(), event->pos());
+    menu->exec(event->globalPos());
 }
 
 } // namespace qor

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 
 class QCompleter;
+class QMenu;
 
 #include <cstddef>
 #include <string>
@@ -83,8 +84,13 @@ signals:
     void ctrlClicked(std::size_t offset);
     // A key press typed or erased text.
     void textTyped();
+    // The context menu at `position` (in the viewport) is about to show: entries
+    // may be added to it (the spelling's go above the usual ones).
+    void contextMenuOpening(QMenu* menu, const QPoint& position);
+
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -205,6 +205,7 @@ void TStoryTextDocument::SetText(const std::string& text) {
     InvalidateAllFormats();
     userChangePending_ = false;
     change_ = {};
+    emit textReplaced();
 }
 
 std::string TStoryTextDocument::DocumentBytes(int from, int to) const {
@@ -287,11 +288,14 @@ void TStoryTextDocument::OnContentsChange(int from, int removed, int added) {
                         std::string_view(bytes).substr(prefix, spliceAdded));
         shadow_.Splice(spliceAt, spliceRemoved, spliceAdded);
         change_.Add(spliceAt, spliceRemoved, spliceAdded);
+        emit textSpliced(spliceAt, spliceRemoved, spliceAdded);
         if (mirror_.HasTail() && !hadTail) {
             change_.Add(shadow_.Size(), 0, 2);
+            emit textSpliced(shadow_.Size(), 0, 2);
             shadow_.Splice(shadow_.Size(), 0, 2);
         } else if (!mirror_.HasTail() && hadTail) {
             change_.Add(shadow_.Size() - 2, 2, 0);
+            emit textSpliced(shadow_.Size() - 2, 2, 0);
             shadow_.Splice(shadow_.Size() - 2, 2, 0);
         }
     }
@@ -308,6 +312,7 @@ void TStoryTextDocument::Resync() {
     shadow_.Reset(mirror_.Text().size());
     change_ = {};
     InvalidateAllFormats();
+    emit textReplaced();
     if (!lineListEdit_)
         userChangePending_ = true;
 }
@@ -358,6 +363,7 @@ void TStoryTextDocument::ApplyFontRuns(const std::vector<TFont>& fonts,
     const std::vector<TOffsetRange> changed = shadow_.ApplyRuns(fonts, runs, baseFont_);
     if (!changed.empty())
         RefreshOffsets(changed);
+    emit runsApplied(0, Text().size(), runs);
 }
 
 void TStoryTextDocument::ApplyFontRunsInRange(const std::vector<TFont>& fonts, std::size_t begin,
@@ -366,6 +372,7 @@ void TStoryTextDocument::ApplyFontRunsInRange(const std::vector<TFont>& fonts, s
         shadow_.ApplyRunsInRange(fonts, begin, end, runs, baseFont_);
     if (!changed.empty())
         RefreshOffsets(changed);
+    emit runsApplied(begin, end, runs);
 }
 
 void TStoryTextDocument::SetBaseFont(const TFont& font) {

@@ -92,6 +92,13 @@ signals:
     // The change event: the user changed characters (raised once Qt has finished
     // the edit), or a line-list edit changed a line.
     void edited();
+    // For those who follow the text and its colouring (the spelling): bytes
+    // [at, at + removed) of Text() became `added` bytes; the whole text was
+    // replaced; a colouring gave [begin, end) these runs.
+    void textSpliced(std::size_t at, std::size_t removed, std::size_t added);
+    void textReplaced();
+    void runsApplied(std::size_t begin, std::size_t end, const std::vector<TFontRun>& runs);
+
 
 private:
     void OnContentsChange(int from, int removed, int added);

@@ -35,6 +35,13 @@ def expect(name, actual, expected):
 TRY_HELP = "Try 'qor-editor --help' for more information.\n"
 
 # (name, arguments, exit status, standard output, standard error or None for "any")
+MISSPELT_EN_US = ("misspelt.qor:22: warning: unknown word 'Teh'\n"
+                  "misspelt.qor:22: warning: unknown word 'evrywhere'\n"
+                  "misspelt.qor:23: warning: unknown word 'Wher'\n"
+                  "misspelt.qor:23: warning: unknown word 'Nobdy'\n"
+                  "misspelt.qor:27: warning: unknown word 'voyce'\n"
+                  "misspelt.qor:27: warning: unknown word 'caf\u00e9'\n")
+
 CASES = [
     ("check good story", ["--check", "good.qor"], 0, "", ""),
     ("check broken links", ["--check", "broken-link.qor"], 1,
@@ -95,6 +102,19 @@ CASES = [
      "qor-editor: option '--with-header' needs '--export-html'\n" + TRY_HELP),
     ("header lines without a mode", ["--with-header", "good.qor"], 2, "",
      "qor-editor: option '--with-header' needs '--export-html'\n" + TRY_HELP),
+    # Spelling: only the story's text, not its header, statements or markers, in en_US
+    # when nothing else is chosen.
+    ("spelling", ["--check", "--spelling", "misspelt.qor"], 0, MISSPELT_EN_US, ""),
+    ("spelling of a good story", ["--check", "good.qor", "--spelling"], 0, "", ""),
+    ("spelling with a dictionary by path",
+     ["--check", "--spelling", "--dictionary", "../spelling/test_XX", "misspelt.qor"], 0, None, ""),
+    ("spelling with a missing dictionary",
+     ["--check", "--spelling", "--dictionary=xx_NONE", "good.qor"], 2, "",
+     "qor-editor: No spelling dictionary 'xx_NONE' (looked in /usr/share/hunspell)\n"),
+    ("spelling without check", ["--spelling", "good.qor"], 2, "",
+     "qor-editor: option '--spelling' needs '--check'\n" + TRY_HELP),
+    ("dictionary without spelling", ["--check", "--dictionary=en_US", "good.qor"], 2, "",
+     "qor-editor: option '--dictionary' needs '--spelling'\n" + TRY_HELP),
 ]
 
 
@@ -318,6 +338,35 @@ def run_dash_name_cases():
 
 # --- The story map ---
 
+def run_spelling_settings_cases():
+    """The editor's choice in the settings file and its personal word list count."""
+    with tempfile.TemporaryDirectory() as folder:
+        shutil.copy(os.path.join(FIXTURES, "misspelt.qor"), folder)
+        dictionary = os.path.join(FIXTURES, "..", "spelling", "test_XX")
+        with open(os.path.join(folder, "QOREditor.ini"), "wb") as f:
+            f.write(b"[Plain Font]\r\nName=Arial\r\n[Spelling]\r\nDictionary=" +
+                    dictionary.encode() + b"\r\n")
+        with open(os.path.join(folder, "QOREditor.dic"), "wb") as f:
+            f.write(b"Teh\r\nWher\r\nvoyce\r\n")
+        code, out, err = run(["--check", "--spelling", "misspelt.qor"], cwd=folder)
+        expect("spelling from the settings: exit status", code, 0)
+        expect("spelling from the settings: nothing on standard error", err, "")
+        words = re.findall(r"^misspelt\.qor:(\d+): warning: unknown word '(.*)'$", out, re.M)
+        # The test dictionary knows "the", "you", "Anna", "caf\u00e9" ...; not "trees".
+        expect("spelling from the settings: personal words are known",
+               [w for _, w in words if w in ("Teh", "Wher", "voyce")], [])
+        expect("spelling from the settings: unknown words of the test dictionary",
+               ("22", "trees") in words and ("27", "dark") in words and
+               not any(w == "caf\u00e9" for _, w in words), True)
+
+        with open(os.path.join(folder, "QOREditor.ini"), "wb") as f:
+            f.write(b"[Spelling]\r\nDictionary=Off\r\n")
+        os.remove(os.path.join(folder, "QOREditor.dic"))
+        code, out, err = run(["--check", "--spelling", "misspelt.qor"], cwd=folder)
+        expect("spelling asked for while the editor has it off: en_US", (code, out, err),
+               (0, MISSPELT_EN_US, ""))
+
+
 def run_map_cases():
     """The map of a story with a missing marker and an unreachable section, as DOT
     text and as SVG, both written to files."""
@@ -356,6 +405,7 @@ run_cases()
 run_dash_name_cases()
 run_export_cases()
 run_map_cases()
+run_spelling_settings_cases()
 if FAILURES:
     print("\n".join(FAILURES))
     sys.exit(1)
