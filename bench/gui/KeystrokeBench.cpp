@@ -9,6 +9,11 @@
 //   coloured keystroke against the same control without colouring: 1.3x at 20,000
 //   and 80,000 lines, 1.5x at 1,150,000. Every round takes its letter back, and the
 //   texts must be unchanged at the end.
+// - The same coloured keystroke with the problems checker (the Problems panel's
+//   check) attached to the control, against the same control without colouring:
+//   it must cost no more than the coloured keystroke alone. And one check of the
+//   whole story after an edit: its wall time, run on the checker's thread, and
+//   what it costs the GUI thread (copying the text, showing the findings).
 // - A double quote typed at the top of the 50 MB story's body, which colours all
 //   that follows as speech: its time, no goal.
 // - Opening the 80,000-line story (LoadFromFile: read, parse, rewrite the header,
@@ -20,6 +25,7 @@
 #include "StoryGenerator.h"
 #include "core/QOREditorRTF.h"
 #include "shell/FontSubstitutes.h"
+#include "shell/ProblemChecker.h"
 #include "shell/QtRichEdit.h"
 #include "shell/SpellChecker.h"
 #include "shell/Windows1252.h"
@@ -27,6 +33,7 @@
 #include "spelling/Speller.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -39,6 +46,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qor {
@@ -106,6 +114,43 @@ void Bench(const std::string& name, double value) {
     std::printf("BENCH %s %.4g\n", name.c_str(), value);
 }
 
+// One check of the whole story after a keystroke, started at once: wall time
+// until its findings are shown, and the GUI thread's share of it.
+void MeasureProblemCheck(TQtRichEdit& edit, const std::string& tag) {
+    TProblemChecker checker(edit);
+    int checks = 0;
+    QObject::connect(&checker, &TProblemChecker::checked, [&] { ++checks; });
+    const auto waitForCheck = [&](int count) {
+        while (checks < count)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    checker.CheckNow();
+    waitForCheck(1); // the text as it was
+    const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_X, "x"}, {Qt::Key_Backspace, "\b"}};
+    std::vector<double> wall;
+    std::vector<double> gui;
+    for (int round = 0; round < 5; ++round)
+        for (const auto& [key, text] : keys) {
+            Key(edit, key, text);
+            Settle(edit);
+            const int count = checks + 1;
+            const TTimes t = bench::Measure(
+                [&] {
+                    checker.CheckNow();
+                    waitForCheck(count);
+                },
+                CLOCK_THREAD_CPUTIME_ID);
+            wall.push_back(t.Wall);
+            gui.push_back(t.Cpu);
+        }
+    const TTimes median{bench::Median(wall), bench::Median(gui)};
+    std::printf("  the problems check after a keystroke (%zu findings):\n",
+                checker.Problems().size());
+    Report("wall; processor time of the GUI thread", median);
+    Bench("problems_check_ms_" + tag, median.Wall);
+    Bench("problems_gui_thread_ms_" + tag, median.Cpu);
+}
+
 // A story of about 50 MB, as the 50 MB benchmark builds it.
 constexpr std::size_t BigStoryLines = 1'150'000;
 
@@ -152,6 +197,10 @@ bool MeasureKeystroke(const QTemporaryDir& folder, std::size_t lines, const std:
         PutCaretAt(edit, place.Share);
         PutCaretAt(bare, place.Share);
         QPlainTextEdit* typedIn = nullptr;
+        // Attached only for its own rounds (and built and dropped between rounds,
+        // untimed), so that the other rounds pay nothing for it.
+        std::unique_ptr<TProblemChecker> problemChecker;
+        std::size_t roundsDone = 0;
         const auto type = [&](QPlainTextEdit& target) {
             typedIn = &target;
             Key(target, Qt::Key_X, "x");
@@ -169,22 +218,37 @@ bool MeasureKeystroke(const QTemporaryDir& folder, std::size_t lines, const std:
                                        type(edit);
                                    },
                                    [&] { type(bare); },
+                                   [&] {
+                                       colouring = true;
+                                       type(edit);
+                                   },
                                },
                                [&] { // take the letter back where it was typed, untimed
                                    colouring = true;
                                    Key(*typedIn, Qt::Key_Backspace, "\b");
                                    Settle(*typedIn);
+                                   // The checker is there for the fourth work only.
+                                   if (++roundsDone % 4 == 3)
+                                       problemChecker = std::make_unique<TProblemChecker>(edit);
+                                   else
+                                       problemChecker.reset();
                                });
         std::printf("  at the %s:\n", place.Name);
         Report("keystroke + HighlightEdits + repaint", ms[0]);
         Report("  against: same control, no colouring", ms[1], &ms[0], goal);
         Report("  against: bare QPlainTextEdit", ms[2], &ms[0]);
+        Report("with the problems checker attached", ms[3]);
+        Report("  against: same control, no colouring", ms[1], &ms[3], goal);
+        Report("  against: coloured, no checker", ms[0], &ms[3]);
         const std::string where = tag + (places.size() > 1 ? std::string("_") + place.Name : "");
         Bench("keystroke_ratio_" + where, ms[0].Cpu / ms[1].Cpu);
         Bench("keystroke_ratio_wall_" + where, ms[0].Wall / ms[1].Wall);
         Bench("keystroke_ratio_bare_" + where, ms[0].Cpu / ms[2].Cpu);
         Bench("keystroke_coloured_ms_" + where, ms[0].Wall);
         Bench("keystroke_uncoloured_ms_" + where, ms[1].Wall);
+        Bench("keystroke_ratio_problems_" + where, ms[3].Cpu / ms[1].Cpu);
+        Bench("keystroke_ratio_wall_problems_" + where, ms[3].Wall / ms[1].Wall);
+        Bench("keystroke_problems_ms_" + where, ms[3].Wall);
         unchanged = unchanged && edit.Text() == storyText && bare.toPlainText() == bareText;
     }
 
@@ -205,6 +269,8 @@ bool MeasureKeystroke(const QTemporaryDir& folder, std::size_t lines, const std:
         Settle(edit);
         unchanged = unchanged && edit.Text() == storyText;
     }
+    MeasureProblemCheck(edit, tag);
+    unchanged = unchanged && edit.Text() == storyText;
     std::printf("  text unchanged after the rounds: %s\n", unchanged ? "yes" : "NO");
     return unchanged;
 }

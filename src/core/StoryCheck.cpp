@@ -29,21 +29,29 @@ std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
+// The 1-based column of `part` in `line`, 0 when it is not there.
+int ColumnOf(std::string_view line, std::string_view part) {
+    const std::size_t at = line.find(part);
+    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
 // Finds broken links on one "§POS" line, read as the story map reads it.
 void CheckOption(std::string_view line, int lineNumber,
                  const std::unordered_set<std::string_view>& markerNames,
                  std::vector<TStoryFinding>& findings) {
     const std::optional<TOptionTarget> target = OptionTargetOf(line);
     if (!target) {
-        findings.push_back(
-            {lineNumber, TFindingKind::Warning, "option without a target after ' ?= '"});
+        findings.push_back({lineNumber, TFindingKind::Warning,
+                            "option without a target after ' ?= '", ColumnOf(line, OptionKeyword),
+                            static_cast<int>(OptionKeyword.size())});
         return;
     }
     // A marker whose own name ends like a key suffix is still found by its full name.
     if (target->Terminal || markerNames.count(target->Name) || markerNames.count(target->WithKey))
         return;
-    findings.push_back(
-        {lineNumber, TFindingKind::Error, "link to missing marker " + Quoted(target->Name)});
+    findings.push_back({lineNumber, TFindingKind::Error,
+                        "link to missing marker " + Quoted(target->Name),
+                        static_cast<int>(target->Start) + 1, static_cast<int>(target->Length)});
 }
 
 } // namespace
@@ -69,19 +77,26 @@ std::vector<TStoryFinding> CheckStoryLines(const std::vector<std::string>& lines
     for (const TMarkerPlace& place : places) {
         markerNames.insert(place.Name);
         const auto [first, isNew] = firstDefinition.emplace(place.Name, place.Line);
-        if (!isNew)
+        if (!isNew) {
+            // The marker runs from its "$$" to the line's end.
+            const std::string_view line = lines[static_cast<std::size_t>(place.Line) - 1];
+            const int column = ColumnOf(line, MarkerTag);
             duplicates.push_back({place.Line, TFindingKind::Warning,
                                   "marker " + Quoted(place.Name) +
                                       " defined twice, first at line " +
-                                      std::to_string(first->second)});
+                                      std::to_string(first->second),
+                                  column, static_cast<int>(line.size()) - column + 1});
+        }
     }
 
     int openSelect = 0; // line of a "§SELECT" still waiting for its "§&", 0 for none
+    int openSelectColumn = 0;
     auto reportOpenSelect = [&] {
         if (openSelect > 0)
             findings.push_back({openSelect, TFindingKind::Warning,
                                 std::string(SelectKeyword) + " without a closing " +
-                                    std::string(SelectEnd) + " line"});
+                                    std::string(SelectEnd) + " line",
+                                openSelectColumn, static_cast<int>(SelectKeyword.size())});
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
@@ -94,6 +109,7 @@ std::vector<TStoryFinding> CheckStoryLines(const std::vector<std::string>& lines
         if (select != std::string_view::npos) {
             reportOpenSelect();
             openSelect = lineNumber;
+            openSelectColumn = static_cast<int>(select) + 1;
         }
         const std::size_t from = select == std::string_view::npos ? 0 : select;
         if (line.find(SelectEnd, from) != std::string_view::npos)

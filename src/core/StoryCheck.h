@@ -18,7 +18,13 @@ struct TStoryFinding {
     int Line = 0; // 1-based
     TFindingKind Kind = TFindingKind::Error;
     std::string Message; // Windows-1252 bytes, like the story it quotes
+    // The faulty text within the line, for an editor to point at: its first byte
+    // (1-based) and its length; Column 0 when the whole line is meant.
+    int Column = 0;
+    int Length = 0;
 
+    // Alike when the command line prints them alike: the place within the line
+    // is not part of its output.
     friend bool operator==(const TStoryFinding& a, const TStoryFinding& b) {
         return a.Line == b.Line && a.Kind == b.Kind && a.Message == b.Message;
     }

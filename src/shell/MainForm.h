@@ -25,6 +25,8 @@ class TEditActions;
 class TStoryStatusBar;
 class TCrashRecovery;
 class TLinkCompleter;
+class TProblemsDock;
+class TSectionQuickList;
 struct TOptionTarget;
 struct TWindows1252Conversion;
 
@@ -75,7 +77,9 @@ public:
     QAction* GoToLine1 = nullptr;
     QAction* FollowLink1 = nullptr;
     QAction* GoBack1 = nullptr;
+    QAction* GoToSection1 = nullptr;
     QMenu* View1 = nullptr;
+    QAction* Problems1 = nullptr;
     QMenu* Info1 = nullptr;
     QAction* Programinfo1 = nullptr;
     QAction* Legalnotice1 = nullptr;
@@ -134,6 +138,13 @@ public:
     // A Ctrl+click at this offset of the text: follows the line's link when the
     // click was on its target.
     void FollowLinkAt(std::size_t offset);
+    // The quick list of sections (ProblemsCommands.cpp): the chosen marker's line
+    // takes the caret, as in the sections view.
+    void GoToSection1Click();
+    // Shows or hides the Problems panel.
+    void Problems1Click();
+    TProblemsDock* ProblemsDock = nullptr;
+    TSectionQuickList* SectionQuickList = nullptr;
     // Info menu.
     void Programinfo1Click();
     void Legalnotice1Click();
@@ -174,6 +185,7 @@ private:
     void OfferRecovery();
 
     void FollowTarget(const TOptionTarget& target);
+    void CreateProblemsAndSections();
     void MoveCaretTo(int position);
 
     TEditActions* editActions_ = nullptr;

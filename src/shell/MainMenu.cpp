@@ -80,8 +80,13 @@ const TMenuTable MainMenu[] = {
         {&TMainForm::FollowLink1, "&Follow Link", "Ctrl+Return", &TMainForm::FollowLink1Click,
          nullptr, "Ctrl+Enter"},
         {&TMainForm::GoBack1, "Go &Back", "Alt+Left", &TMainForm::GoBack1Click},
+        Separator,
+        {&TMainForm::GoToSection1, "Go to &Section...", "Ctrl+Shift+O",
+         &TMainForm::GoToSection1Click},
     }},
     {&TMainForm::View1, "&View", {
+        Separator,
+        {&TMainForm::Problems1, "&Problems", "Ctrl+Shift+M", &TMainForm::Problems1Click},
     }},
     {&TMainForm::Info1, "&Info", {
         {&TMainForm::Programinfo1, "&Programinfo", "F10", &TMainForm::Programinfo1Click},

@@ -1,0 +1,149 @@
+// Search > Go to Section: a popup lists the story's markers with their lines;
+// typing filters them, Up and Down move, Enter goes to the marker's line and
+// Escape closes without moving the caret.
+#include "MainWindowFixture.h"
+#include "shell/SectionQuickList.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QTextBlock>
+
+namespace qor::test {
+namespace {
+
+// Line numbers from 1: the markers are on lines 2, 4, 6 and 8.
+const std::string Story = "<BODY>\r\n"
+                          "$$Forest\r\n"
+                          "Trees.\r\n"
+                          "$$Cave #x\r\n"
+                          "Dark.\r\n"
+                          "$$Deep forest\r\n"
+                          "Deeper.\r\n"
+                          "$$Cavern\r\n"
+                          "<END>\r\n";
+
+class SectionQuickListTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        FirstRun = false;
+        main_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+        ShowText(Story);
+        edit_->setTextCursor(QTextCursor(edit_->document()->findBlockByNumber(2)));
+        quick_ = main_->SectionQuickList;
+    }
+
+    void Open() {
+        main_->GoToSection1->trigger();
+        ASSERT_TRUE(quick_->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(quick_));
+    }
+
+    // The entries left by the filter, as shown.
+    QStringList Shown() const {
+        QStringList shown;
+        for (int row = 0; row < quick_->Sections->count(); ++row)
+            if (!quick_->Sections->item(row)->isHidden())
+                shown << quick_->Sections->item(row)->text();
+        return shown;
+    }
+    QString Current() const {
+        const QListWidgetItem* item = quick_->Sections->currentItem();
+        return item ? item->text() : QString();
+    }
+    void Key(Qt::Key key) { QTest::keyClick(quick_->Filter, key); }
+    int CaretLine() const { return edit_->textCursor().blockNumber() + 1; }
+
+    TSectionQuickList* quick_ = nullptr;
+};
+
+TEST_F(SectionQuickListTest, ListsEveryMarkerWithItsLineInTheSearchMenu) {
+    EXPECT_EQ(main_->GoToSection1->text(), "Go to &Section...");
+    EXPECT_EQ(main_->GoToSection1->shortcut(), QKeySequence("Ctrl+Shift+O"));
+    const QList<QAction*> items = main_->Search1->actions();
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items.last(), main_->GoToSection1);
+    EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+
+    Open();
+    EXPECT_EQ(quick_->parentWidget(), main_);
+    EXPECT_EQ(Shown(), (QStringList{"Forest   (line 2)", "Cave #x   (line 4)",
+                                    "Deep forest   (line 6)", "Cavern   (line 8)"}));
+    EXPECT_EQ(Current(), "Forest   (line 2)");
+    EXPECT_TRUE(quick_->Filter->hasFocus());
+}
+
+TEST_F(SectionQuickListTest, TypingKeepsTheNamesThatHoldItInAnyCase) {
+    Open();
+    struct Case {
+        const char* typed;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"cav", {"Cave #x   (line 4)", "Cavern   (line 8)"}},
+        {"FOREST", {"Forest   (line 2)", "Deep forest   (line 6)"}},
+        {"p f", {"Deep forest   (line 6)"}},
+        {"line", {}}, // the line numbers are not part of the name
+        {"",
+         {"Forest   (line 2)", "Cave #x   (line 4)", "Deep forest   (line 6)",
+          "Cavern   (line 8)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        quick_->Filter->clear();
+        QTest::keyClicks(quick_->Filter, c.typed);
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(Current(), c.shown.value(0)); // the first one left is chosen
+    }
+}
+
+TEST_F(SectionQuickListTest, UpDownAndEnterGoToTheMarkersLine) {
+    Open();
+    QTest::keyClicks(quick_->Filter, "e");
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Current(), "Deep forest   (line 6)");
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down); // past the last: stays
+    EXPECT_EQ(Current(), "Cavern   (line 8)");
+    Key(Qt::Key_Up);
+    EXPECT_EQ(Current(), "Deep forest   (line 6)");
+
+    QTest::keyClicks(quick_->Filter, "e"); // "ee": only "Deep forest"
+    Key(Qt::Key_Up);
+    EXPECT_EQ(Current(), "Deep forest   (line 6)"); // hidden entries are skipped
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(quick_->isVisible());
+    EXPECT_EQ(CaretLine(), 6);
+    EXPECT_EQ(edit_->textCursor().positionInBlock(), 0);
+    EXPECT_TRUE(edit_->hasFocus());
+    EXPECT_FALSE(FileModified);
+}
+
+TEST_F(SectionQuickListTest, EscapeOrNoMatchLeavesTheCaret) {
+    Open();
+    QTest::keyClicks(quick_->Filter, "swamp");
+    Key(Qt::Key_Return); // nothing to go to: the popup stays
+    EXPECT_TRUE(quick_->isVisible());
+    EXPECT_EQ(CaretLine(), 3);
+
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(quick_->isVisible());
+    EXPECT_EQ(CaretLine(), 3);
+
+    // Opened again, it starts over with the whole list and follows the text.
+    QTextCursor end(edit_->document()->findBlockByNumber(8));
+    end.insertText("$$Lake");
+    end.insertBlock();
+    Open();
+    EXPECT_TRUE(quick_->Filter->text().isEmpty());
+    EXPECT_EQ(Shown().size(), 5);
+    EXPECT_EQ(Shown().last(), "Lake   (line 9)");
+}
+
+} // namespace
+} // namespace qor::test
