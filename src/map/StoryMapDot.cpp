@@ -11,24 +11,11 @@ std::string Quoted(const std::string& utf8) {
     return '"' + DotLabelText(utf8) + '"';
 }
 
-std::string SectionLabel(const TStorySection& section) {
-    const std::string name = section.Implicit ? "(start)" : Windows1252ToUtf8(section.Name);
-    return name + "\nline " + std::to_string(section.Line) + ", " + std::to_string(section.Words) +
-           (section.Words == 1 ? " word" : " words");
-}
-
-std::string LinkLabel(const TStoryLink& link) {
-    std::string label = Windows1252ToUtf8(link.Description);
-    if (link.Key != 0)
-        label += std::string(label.empty() ? "" : " ") + "#" + link.Key;
-    return label;
-}
-
 // The attributes of a link's end shape, for the kinds that end in one.
 std::string TerminalAttributes(const TStoryLink& link) {
     switch (link.Kind) {
     case TLinkKind::Open:
-        return "shape=note, label=" + Quoted("OPEN\n" + Windows1252ToUtf8(link.Target));
+        return "shape=note, label=" + Quoted(TerminalLabel(link));
     case TLinkKind::Close:
         return "shape=octagon, label=\"CLOSE\"";
     case TLinkKind::End:
@@ -48,6 +35,36 @@ std::size_t IndexOf(const std::vector<std::string>& names, const std::string& na
 }
 
 } // namespace
+
+std::string SectionLabel(const TStorySection& section) {
+    const std::string name = section.Implicit ? "(start)" : Windows1252ToUtf8(section.Name);
+    return name + "\nline " + std::to_string(section.Line) + ", " + std::to_string(section.Words) +
+           (section.Words == 1 ? " word" : " words");
+}
+
+std::string LinkLabel(const TStoryLink& link) {
+    std::string label = Windows1252ToUtf8(link.Description);
+    if (link.Key != 0)
+        label += std::string(label.empty() ? "" : " ") + "#" + link.Key;
+    return label;
+}
+
+std::string TerminalLabel(const TStoryLink& link) {
+    switch (link.Kind) {
+    case TLinkKind::Open:
+        return "OPEN\n" + Windows1252ToUtf8(link.Target);
+    case TLinkKind::Close:
+        return "CLOSE";
+    case TLinkKind::End:
+        return "END";
+    default:
+        return "";
+    }
+}
+
+std::string MissingLabel(const std::string& name) {
+    return Windows1252ToUtf8(name) + "\nmissing";
+}
 
 std::string DotLabelText(const std::string& text) {
     std::string out;
@@ -84,8 +101,7 @@ std::string StoryGraphToDot(const TStoryGraph& graph) {
         dot += "  s" + std::to_string(s) + " [label=" + Quoted(SectionLabel(graph.Sections[s])) +
                (unreachable[s] ? ", style=dashed" : "") + "];\n";
     for (std::size_t m = 0; m < graph.Missing.size(); ++m)
-        dot += "  m" + std::to_string(m) +
-               " [label=" + Quoted(Windows1252ToUtf8(graph.Missing[m]) + "\nmissing") +
+        dot += "  m" + std::to_string(m) + " [label=" + Quoted(MissingLabel(graph.Missing[m])) +
                ", color=red, fontcolor=red];\n";
     for (std::size_t l = 0; l < graph.Links.size(); ++l) {
         const TStoryLink& link = graph.Links[l];

@@ -13,6 +13,17 @@ namespace qor {
 // graph's vectors), so that a window can map a drawn node back to the story.
 std::string StoryGraphToDot(const TStoryGraph& graph);
 
+// The texts the map shows, in UTF-8, lines separated by "\n":
+// a section's name ("(start)" for the implicit one) over "line N, W words";
+std::string SectionLabel(const TStorySection& section);
+// an option's description and its key ("#K");
+std::string LinkLabel(const TStoryLink& link);
+// the end shape of a script command ("OPEN" over the file, "CLOSE", "END"); the
+// terminator's dot has none;
+std::string TerminalLabel(const TStoryLink& link);
+// a missing marker's name over "missing".
+std::string MissingLabel(const std::string& name);
+
 // `text` as the inside of a quoted DOT label: quotes and backslashes escaped, "&"
 // written as "&amp;" so that Graphviz reads no entity into it, control characters
 // as blanks.

@@ -82,6 +82,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     editActions_ = new TEditActions({Undo1, Copy1, Cut1, Paste1, Delete1, Redo1, SelectAll1}, this);
     statusFields_ = new TStoryStatusBar(statusBar(), RTFEdit);
     CreateProblemsAndSections();
+    CreateStoryMap();
     recovery_ = new TCrashRecovery([this] { return RTFEdit->Text(); },
                                    [] { return FileNamed ? CurrentFileName : std::string(); },
                                    [] { return FileModified; }, 30000, this);

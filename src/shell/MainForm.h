@@ -25,6 +25,7 @@ class TEditActions;
 class TStoryStatusBar;
 class TCrashRecovery;
 class TLinkCompleter;
+class TStoryMapView;
 class TProblemsDock;
 class TSectionQuickList;
 struct TOptionTarget;
@@ -80,6 +81,8 @@ public:
     QAction* GoToSection1 = nullptr;
     QMenu* View1 = nullptr;
     QAction* Problems1 = nullptr;
+    QAction* StoryMap1 = nullptr;
+    TStoryMapView* StoryMapView1 = nullptr; // a dock, hidden until View > Story Map
     QMenu* Info1 = nullptr;
     QAction* Programinfo1 = nullptr;
     QAction* Legalnotice1 = nullptr;
@@ -145,6 +148,8 @@ public:
     void Problems1Click();
     TProblemsDock* ProblemsDock = nullptr;
     TSectionQuickList* SectionQuickList = nullptr;
+    // Shows or hides the story map (StoryMapCommands.cpp).
+    void StoryMap1Click();
     // Info menu.
     void Programinfo1Click();
     void Legalnotice1Click();
@@ -185,6 +190,7 @@ private:
     void OfferRecovery();
 
     void FollowTarget(const TOptionTarget& target);
+    void CreateStoryMap();
     void CreateProblemsAndSections();
     void MoveCaretTo(int position);
 

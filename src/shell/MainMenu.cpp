@@ -87,6 +87,7 @@ const TMenuTable MainMenu[] = {
     {&TMainForm::View1, "&View", {
         Separator,
         {&TMainForm::Problems1, "&Problems", "Ctrl+Shift+M", &TMainForm::Problems1Click},
+        {&TMainForm::StoryMap1, "Story &Map", nullptr, &TMainForm::StoryMap1Click},
     }},
     {&TMainForm::Info1, "&Info", {
         {&TMainForm::Programinfo1, "&Programinfo", "F10", &TMainForm::Programinfo1Click},

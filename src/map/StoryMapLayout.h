@@ -1,0 +1,67 @@
+#pragma once
+// The story map as Graphviz's dot layout places it, as plain data a window can
+// draw and hit-test: where each box stands, the curve of each arrow and where
+// its label sits, and the story line each of them belongs to.
+//
+// Lengths are in points (1/72 inch) as Graphviz gives them; the origin is the
+// top left corner of the drawing and y grows downwards.
+#include "core/StoryGraph.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+struct TMapPoint {
+    double X = 0;
+    double Y = 0;
+};
+
+// The shape a node is drawn as (its DOT shape).
+enum class TMapShape { Box, Note, Octagon, DoubleOctagon, Point };
+
+struct TMapNode {
+    std::string Name;  // the DOT node name: "s<section>", "m<missing>" or "t<link>"
+    std::string Label; // UTF-8, lines separated by "\n"; empty for the terminator's dot
+    TMapShape Shape = TMapShape::Box;
+    TMapPoint Center;
+    double Width = 0;
+    double Height = 0;
+    double FontSize = 10;
+    bool Dashed = false;  // an unreachable section
+    bool Missing = false; // a missing marker, drawn red
+    // The line a click on the node goes to: a section's marker line; for a
+    // missing marker or an end shape, the "§POS" line of the first option
+    // leading there.
+    int Line = 0;
+};
+
+struct TMapEdge {
+    std::size_t Link = 0; // index into TStoryGraph::Links
+    // A cubic Bézier curve: the start point, then three points per segment.
+    std::vector<TMapPoint> Curve;
+    // The arrow head runs from the curve's last point to this tip.
+    bool HasArrowHead = false;
+    TMapPoint ArrowTip;
+    std::string Label; // UTF-8; empty for none
+    TMapPoint LabelCenter;
+    double LabelWidth = 0;
+    double LabelHeight = 0;
+    double FontSize = 9;
+    bool Missing = false; // leads to a missing marker, drawn red
+    int Line = 0;         // the option's "§POS" line
+};
+
+struct TStoryMapLayout {
+    double Width = 0;
+    double Height = 0;
+    std::vector<TMapNode> Nodes;
+    std::vector<TMapEdge> Edges; // in the order of the graph's links
+};
+
+// Lays out StoryGraphToDot(graph) with dot. Throws std::runtime_error when
+// Graphviz refuses the graph. Safe to call from any thread.
+TStoryMapLayout LayOutStoryMap(const TStoryGraph& graph);
+
+} // namespace qor

@@ -1,0 +1,89 @@
+#pragma once
+// View > Story Map: a dock beside the story that draws its sections as boxes and
+// its options as arrows, laid out by Graphviz. A click on a box puts the caret on
+// the section's marker line, a click on an arrow or its label on the option's
+// "§POS" line.
+//
+// The map follows the text: 700 ms after the last change, while the dock is on
+// screen, a worker thread reads a copy of the text into the story graph and lays
+// it out; a result for a text that has changed since is dropped. A story whose
+// map took longer than the limit (one second) to build is not followed as it is
+// edited: the dock offers "Large story: press to refresh" instead.
+#include "map/StoryMapLayout.h"
+
+#include <QDockWidget>
+#include <QPointer>
+
+#include <memory>
+#include <string>
+
+class QLabel;
+class QPushButton;
+class QThread;
+class QTimer;
+
+namespace qor {
+
+class TQtRichEdit;
+class TStoryMapCanvas;
+
+class TStoryMapView : public QDockWidget {
+    Q_OBJECT
+public:
+    // Follows the text of `editor` and moves its caret; hidden until shown.
+    TStoryMapView(TQtRichEdit* editor, QWidget* parent);
+    ~TStoryMapView() override;
+
+    static constexpr int DebounceMs = 700;
+
+    // The build time above which edits no longer refresh the map by themselves.
+    void SetSlowBuildLimit(int milliseconds) { slowBuildLimitMs_ = milliseconds; }
+
+    // The map on screen, as laid out for the text it was built from.
+    const TStoryMapLayout& Layout() const { return layout_; }
+    TStoryMapCanvas* Canvas() const { return canvas_; }
+    QPushButton* RefreshButton() const { return refreshButton_; }
+
+    // The text changed: the map is refreshed after the pause, if it is followed.
+    void TextChanged();
+    // Builds the map of the text now (in the worker).
+    void Refresh();
+
+signals:
+    // A new map is on screen.
+    void mapShown();
+    // The dock was opened or closed (not merely covered or minimised).
+    void openChanged(bool open);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    struct TBuild;
+    void StartBuild();
+    void BuildFinished(const std::shared_ptr<TBuild>& build);
+    void JumpToLine(int line);
+    void ShowNote(const QString& text);
+    // A build of `size` bytes of text would take longer than the limit, judged
+    // by the last one.
+    bool LooksSlow(std::size_t size) const;
+
+    QPointer<TQtRichEdit> editor_;
+    TStoryMapCanvas* canvas_ = nullptr;
+    QPushButton* refreshButton_ = nullptr;
+    QLabel* note_ = nullptr;
+    QTimer* debounce_ = nullptr;
+    QThread* worker_ = nullptr;
+
+    TStoryMapLayout layout_;
+    unsigned textVersion_ = 0;  // counts the changes of the text
+    unsigned shownVersion_ = 0; // the text version of the map on screen
+    bool shownAny_ = false;
+    bool buildAgain_ = false; // a build was asked for while the worker was busy
+    int slowBuildLimitMs_ = 1000;
+    double lastBuildMs_ = 0;
+    std::size_t lastBuildSize_ = 0;
+};
+
+} // namespace qor

@@ -1,0 +1,235 @@
+// View > Story Map: the dock draws the story's sections and options as Graphviz
+// lays them out; clicks on them move the caret, and the map follows edits once
+// typing pauses.
+#include "MainWindowFixture.h"
+#include "shell/StoryMapCanvas.h"
+#include "shell/StoryMapView.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+
+#include <algorithm>
+
+namespace qor::test {
+namespace {
+
+// Line numbers from 1: markers on 2 (Start), 7 (Cave) and 10 (Attic); options on
+// 4, 5 and 9.
+const std::string Story = "<BODY>\r\n"
+                          "$$Start\r\n"
+                          "You stand at the edge of the woods.\r\n"
+                          "\xA7POS Enter the cave ?= Cave #E\r\n"
+                          "\xA7POS Climb ?= Cliffs\r\n"
+                          "\xA7&\r\n"
+                          "$$Cave\r\n"
+                          "Dark and cold.\r\n"
+                          "\xA7POS Back out ?= Start\r\n"
+                          "$$Attic\r\n"
+                          "Nobody comes here.\r\n"
+                          "<END>\r\n";
+
+class StoryMapViewTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        FirstRun = false;
+        main_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+        ShowText(Story);
+        map_ = main_->StoryMapView1;
+        ASSERT_NE(map_, nullptr);
+    }
+
+    // Opens the map from the menu and waits for its first drawing.
+    void OpenMap() {
+        QSignalSpy shown(map_, &TStoryMapView::mapShown);
+        main_->StoryMap1->trigger();
+        ASSERT_TRUE(map_->isVisible());
+        ASSERT_TRUE(shown.wait(10000));
+    }
+    // Opens the map again: it is up to date and is not built again.
+    void ReopenMap() {
+        QSignalSpy shown(map_, &TStoryMapView::mapShown);
+        main_->StoryMap1->trigger();
+        ASSERT_TRUE(map_->isVisible());
+        QTest::qWait(200);
+        EXPECT_EQ(shown.count(), 0);
+    }
+
+    const TMapNode* NodeLabelled(const std::string& firstLine) const {
+        for (const TMapNode& node : map_->Layout().Nodes)
+            if (node.Label.substr(0, node.Label.find('\n')) == firstLine)
+                return &node;
+        return nullptr;
+    }
+
+    // Clicks the canvas at a point of the drawing, scrolled into view first.
+    void ClickAt(const TMapPoint& point) {
+        TStoryMapCanvas* const canvas = map_->Canvas();
+        canvas->centerOn(point.X, point.Y);
+        const QPoint at = canvas->mapFromScene(QPointF(point.X, point.Y));
+        ASSERT_TRUE(canvas->viewport()->rect().contains(at));
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    int CaretLine() const { return edit_->textCursor().blockNumber() + 1; }
+    void PutCaretAtEnd() { edit_->moveCursor(QTextCursor::End); }
+    // Inserts whole lines before the "<END>" line (line 12).
+    void InsertBeforeEnd(const QString& lines) {
+        QTextCursor(edit_->document()->findBlockByNumber(11)).insertText(lines);
+    }
+
+    // Types into the story as the user does.
+    void Type(const QString& text) { QTest::keyClicks(edit_, text); }
+
+    TStoryMapView* map_ = nullptr;
+};
+
+TEST_F(StoryMapViewTest, TheCheckableItemOpensAndClosesADockOfTheMainWindow) {
+    EXPECT_EQ(main_->StoryMap1->text(), "Story &Map");
+    EXPECT_TRUE(main_->StoryMap1->isCheckable());
+    EXPECT_TRUE(main_->StoryMap1->shortcut().isEmpty());
+    EXPECT_TRUE(main_->View1->actions().contains(main_->StoryMap1));
+    EXPECT_FALSE(map_->isVisible());
+    EXPECT_EQ(map_->parentWidget(), main_);
+
+    OpenMap();
+    EXPECT_TRUE(main_->StoryMap1->isChecked());
+    EXPECT_EQ(main_->dockWidgetArea(map_), Qt::RightDockWidgetArea);
+
+    main_->StoryMap1->trigger();
+    EXPECT_FALSE(map_->isVisible());
+    EXPECT_FALSE(main_->StoryMap1->isChecked());
+
+    ReopenMap();
+    EXPECT_TRUE(main_->StoryMap1->isChecked());
+    map_->close(); // the dock's own close button
+    EXPECT_FALSE(main_->StoryMap1->isChecked());
+}
+
+TEST_F(StoryMapViewTest, DrawsEverySectionOptionAndMissingMarker) {
+    OpenMap();
+    const TStoryMapLayout& layout = map_->Layout();
+    EXPECT_EQ(layout.Nodes.size(), 4u); // three sections and the missing Cliffs
+    EXPECT_EQ(layout.Edges.size(), 3u);
+    ASSERT_NE(NodeLabelled("Cliffs"), nullptr);
+    EXPECT_TRUE(NodeLabelled("Cliffs")->Missing);
+    EXPECT_TRUE(NodeLabelled("Attic")->Dashed);
+    EXPECT_EQ(NodeLabelled("Start")->Label, "Start\nline 2, 8 words");
+    // Every box, arrow and label is drawn.
+    EXPECT_GE(map_->Canvas()->scene()->items().size(), 4u + 3u + 3u);
+}
+
+TEST_F(StoryMapViewTest, AClickOnABoxPutsTheCaretOnItsMarkerLine) {
+    OpenMap();
+    const struct {
+        const char* Name;
+        int Line;
+    } boxes[] = {{"Cave", 7}, {"Attic", 10}, {"Start", 2}, {"Cliffs", 5}};
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.Name);
+        const TMapNode* node = NodeLabelled(box.Name);
+        ASSERT_NE(node, nullptr);
+        PutCaretAtEnd();
+        ClickAt(node->Center);
+        EXPECT_EQ(CaretLine(), box.Line);
+        EXPECT_EQ(edit_->textCursor().positionInBlock(), 0);
+    }
+}
+
+TEST_F(StoryMapViewTest, AClickOnAnArrowOrItsLabelPutsTheCaretOnItsOptionLine) {
+    OpenMap();
+    for (const TMapEdge& edge : map_->Layout().Edges) {
+        SCOPED_TRACE(edge.Label);
+        ASSERT_GE(edge.Curve.size(), 4u);
+        // The middle of the curve's first segment.
+        const TMapPoint* p = edge.Curve.data();
+        const TMapPoint middle{(p[0].X + 3 * p[1].X + 3 * p[2].X + p[3].X) / 8,
+                               (p[0].Y + 3 * p[1].Y + 3 * p[2].Y + p[3].Y) / 8};
+        PutCaretAtEnd();
+        ClickAt(middle);
+        EXPECT_EQ(CaretLine(), edge.Line);
+
+        PutCaretAtEnd();
+        ClickAt(edge.LabelCenter);
+        EXPECT_EQ(CaretLine(), edge.Line);
+    }
+    const std::vector<int> lines = {map_->Layout().Edges[0].Line, map_->Layout().Edges[1].Line,
+                                    map_->Layout().Edges[2].Line};
+    EXPECT_EQ(lines, (std::vector<int>{4, 5, 9}));
+}
+
+TEST_F(StoryMapViewTest, TheMapFollowsAnEditOnceTypingPauses) {
+    OpenMap();
+    QSignalSpy shown(map_, &TStoryMapView::mapShown);
+    PutCaretAtEnd();
+    edit_->moveCursor(QTextCursor::Up); // onto "<END>"
+    QElapsedTimer clock;
+    clock.start();
+    Type("$$Cel");
+    QTest::qWait(200);
+    Type("lar"); // still within the pause: one build for the whole edit
+    QTest::keyClick(edit_, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(NodeLabelled("Cellar"), nullptr) << "not on the keystroke path";
+
+    ASSERT_TRUE(shown.wait(10000));
+    EXPECT_GE(clock.elapsed(), 200 + TStoryMapView::DebounceMs - 50);
+    const TMapNode* cellar = NodeLabelled("Cellar");
+    ASSERT_NE(cellar, nullptr);
+    EXPECT_EQ(cellar->Line, 12);
+    EXPECT_TRUE(cellar->Dashed);
+    QTest::qWait(TStoryMapView::DebounceMs + 300);
+    EXPECT_EQ(shown.count(), 1);
+
+    ClickAt(cellar->Center);
+    EXPECT_EQ(CaretLine(), 12);
+}
+
+TEST_F(StoryMapViewTest, AMapOfATextThatChangedMeanwhileIsDropped) {
+    OpenMap();
+    QSignalSpy shown(map_, &TStoryMapView::mapShown);
+    map_->Refresh(); // the worker reads the text as it is now
+    InsertBeforeEnd(QStringLiteral("$$Late\n"));
+    ASSERT_TRUE(shown.wait(10000));
+    EXPECT_NE(NodeLabelled("Late"), nullptr) << "the first map shown is of the edited text";
+}
+
+TEST_F(StoryMapViewTest, AClosedMapIsNotBuiltAndCatchesUpWhenOpened) {
+    OpenMap();
+    main_->StoryMap1->trigger();
+    QSignalSpy shown(map_, &TStoryMapView::mapShown);
+    InsertBeforeEnd(QStringLiteral("$$Hidden\n"));
+    QTest::qWait(TStoryMapView::DebounceMs + 300);
+    EXPECT_EQ(shown.count(), 0);
+
+    main_->StoryMap1->trigger();
+    ASSERT_TRUE(shown.wait(10000));
+    EXPECT_NE(NodeLabelled("Hidden"), nullptr);
+}
+
+TEST_F(StoryMapViewTest, ASlowStoryWaitsForTheRefreshButton) {
+    map_->SetSlowBuildLimit(0); // every build counts as slow
+    OpenMap();
+    EXPECT_FALSE(map_->RefreshButton()->isVisible());
+    QSignalSpy shown(map_, &TStoryMapView::mapShown);
+    InsertBeforeEnd(QStringLiteral("$$Slow\n"));
+    EXPECT_TRUE(map_->RefreshButton()->isVisible());
+    EXPECT_EQ(map_->RefreshButton()->text(), "Large story: press to refresh");
+    QTest::qWait(TStoryMapView::DebounceMs + 300);
+    EXPECT_EQ(shown.count(), 0);
+    EXPECT_EQ(NodeLabelled("Slow"), nullptr);
+
+    QTest::mouseClick(map_->RefreshButton(), Qt::LeftButton);
+    ASSERT_TRUE(shown.wait(10000));
+    EXPECT_NE(NodeLabelled("Slow"), nullptr);
+    EXPECT_FALSE(map_->RefreshButton()->isVisible());
+}
+
+} // namespace
+} // namespace qor::test
