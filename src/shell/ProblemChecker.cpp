@@ -25,8 +25,7 @@ TProblemChecker::TProblemChecker(TQtRichEdit& edit, QObject* parent)
     : QObject(parent), edit_(edit) {
     worker_.setMaxThreadCount(1);
     pause_.setSingleShot(true);
-    pause_.setInterval(DefaultDelay);
-    connect(&pause_, &QTimer::timeout, this, &TProblemChecker::CheckNow);
+    connect(&pause_, &QTimer::timeout, this, &TProblemChecker::PauseEnded);
     // Every change of the characters, a whole-text replacement included; colouring
     // and marks are layout formats and raise nothing here.
     connect(edit.document(), &QTextDocument::contentsChanged, this, &TProblemChecker::TextChanged);
@@ -53,8 +52,18 @@ void TProblemChecker::SetActive(bool active) {
 
 void TProblemChecker::TextChanged() {
     ++revision_;
-    if (active_)
-        pause_.start();
+    lastChange_.start();
+    // A keystroke only notes its time: re-arming the timer every time costs more.
+    if (active_ && !pause_.isActive())
+        pause_.start(delay_);
+}
+
+void TProblemChecker::PauseEnded() {
+    const qint64 since = lastChange_.isValid() ? lastChange_.elapsed() : delay_;
+    if (since < delay_)
+        pause_.start(static_cast<int>(delay_ - since));
+    else
+        CheckNow();
 }
 
 void TProblemChecker::CheckNow() {

@@ -9,6 +9,7 @@
 #include "core/StoryCheck.h"
 #include "shell/TextMarks.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -54,7 +55,7 @@ public:
     void SetActive(bool active);
     bool Active() const { return active_; }
 
-    void SetDelay(int milliseconds) { pause_.setInterval(milliseconds); }
+    void SetDelay(int milliseconds) { delay_ = milliseconds; }
 
     // Checks the text now, without waiting for the pause (when active).
     void CheckNow();
@@ -73,12 +74,16 @@ signals:
 
 private:
     void TextChanged();
+    // The pause timer ran out: checks, or waits on when the text changed since.
+    void PauseEnded();
     void CheckFinished(std::uint64_t revision, const std::string& text,
                        std::vector<TProblem> problems);
     void ShowUnderlines();
 
     TQtRichEdit& edit_;
     QTimer pause_;
+    QElapsedTimer lastChange_;
+    int delay_ = DefaultDelay;
     std::vector<TProblem> problems_;
     bool active_ = true;
     bool running_ = false;
