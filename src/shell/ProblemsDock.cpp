@@ -34,6 +34,8 @@ TProblemsDock::TProblemsDock(TQtRichEdit& edit, QWidget* parent)
     ProblemList->setAllColumnsShowFocus(true);
     ProblemList->header()->setSectionResizeMode(LineColumn, QHeaderView::ResizeToContents);
     ProblemList->header()->setStretchLastSection(true);
+    // The panel may shrink to a line or two: it must not hold a small window taller.
+    ProblemList->setMinimumHeight(fontMetrics().height() * 2);
     setWidget(ProblemList);
 
     connect(checker_, &TProblemChecker::checked, this, &TProblemsDock::ShowProblems);
