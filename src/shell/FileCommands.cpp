@@ -82,8 +82,10 @@ void TMainForm::OfferToSaveBeforeOpening() {
         if (haveName)
             CurrentFileName = path;
     }
-    if (haveName)
+    if (haveName) {
         EditorRTF->SaveToFile(CurrentFileName);
+        RememberRecent(CurrentFileName);
+    }
 }
 
 void TMainForm::OpenStory(const std::string& path) {
@@ -96,10 +98,12 @@ void TMainForm::OpenStory(const std::string& path) {
         if (converted && OfferUtf8Conversion(QFile::decodeName(path.c_str()), *converted)) {
             EditorRTF->LoadFromText(converted->Bytes);
             FileModified = true; // the text is no longer what the file holds
+            RememberRecent(path);
             return;
         }
     }
     EditorRTF->LoadFromText(bytes);
+    RememberRecent(path);
 }
 
 bool TMainForm::OfferUtf8Conversion(const QString& path, const TWindows1252Conversion& conversion) {
@@ -127,6 +131,7 @@ bool TMainForm::SaveStory() {
     if (!FileNamed)
         return SaveStoryAs();
     SaveClearingModified(CurrentFileName);
+    RememberRecent(CurrentFileName);
     recovery_->Discard();
     return true;
 }
@@ -142,6 +147,7 @@ bool TMainForm::SaveStoryAs() {
     CurrentFileName = path;
     SaveClearingModified(CurrentFileName);
     FileNamed = true;
+    RememberRecent(CurrentFileName);
     recovery_->Discard();
     return true;
 }

@@ -6,11 +6,14 @@
 #include "shell/CrashRecovery.h"
 #include "shell/EditActions.h"
 #include "shell/EditorGlobals.h"
+#include "shell/EditorPreferences.h"
 #include "shell/ErrorDisplay.h"
 #include "shell/LinkCompleter.h"
 #include "shell/QtRichEdit.h"
 #include "shell/SpellingMenu.h"
+#include "shell/RecentFiles.h"
 #include "shell/StoryStatusBar.h"
+#include "shell/ViewOptions.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -40,7 +43,7 @@ const char* const WelcomeLines[] = {
     "",
     "Please read the text file Licence.txt for legal information.",
     "The QOR technology is described in the document QOR-Technology.pdf.",
-    "How to use this editor is told in the manual QOR-Editor-Manual.pdf.",
+    "How to use this editor is told in the manual QOR-Editor-Manual.html (Info > Manual).",
 };
 
 QFileDialog* MakeFileDialog(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode) {
@@ -78,6 +81,14 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     RTFEdit->SetText(welcome);
 
     BuildMainMenu(*this);
+
+    viewOptions_ = new TViewOptions(RTFEdit);
+    LineNumbers1->setCheckable(true);
+    WordWrap1->setCheckable(true);
+    recentFiles_ = new TRecentFiles(File1, [this](const std::string& path) {
+        RunFormCommand([this, &path] { OpenRecentFile(path); });
+    });
+    Recent1 = recentFiles_->Menu();
 
     editActions_ = new TEditActions({Undo1, Copy1, Cut1, Paste1, Delete1, Redo1, SelectAll1}, this);
     statusFields_ = new TStoryStatusBar(statusBar(), RTFEdit);

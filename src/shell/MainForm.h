@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ class TLinkCompleter;
 class TStoryMapView;
 class TProblemsDock;
 class TSectionQuickList;
+class TViewOptions;
+class TRecentFiles;
+struct TEditorPreferences;
 struct TOptionTarget;
 struct TWindows1252Conversion;
 
@@ -83,10 +87,17 @@ public:
     QAction* Problems1 = nullptr;
     QAction* StoryMap1 = nullptr;
     TStoryMapView* StoryMapView1 = nullptr; // a dock, hidden until View > Story Map
+    QAction* LineNumbers1 = nullptr;
+    QAction* WordWrap1 = nullptr;
+    QAction* ZoomIn1 = nullptr;
+    QAction* ZoomOut1 = nullptr;
+    QAction* ResetZoom1 = nullptr;
+    QMenu* Recent1 = nullptr; // File > Recent
     QMenu* Info1 = nullptr;
     QAction* Programinfo1 = nullptr;
     QAction* Legalnotice1 = nullptr;
     QAction* AboutQOR1 = nullptr;
+    QAction* Manual1 = nullptr;
 
     // The command-line arguments after the program name.
     QStringList ParamStrings;
@@ -148,12 +159,29 @@ public:
     void Problems1Click();
     TProblemsDock* ProblemsDock = nullptr;
     TSectionQuickList* SectionQuickList = nullptr;
+    // View menu (ViewCommands.cpp).
+    void LineNumbers1Click();
+    void WordWrap1Click();
+    void ZoomIn1Click();
+    void ZoomOut1Click();
+    void ResetZoom1Click();
+    // File > Recent: asks to save a modified story, then opens the chosen one; a
+    // story no longer there is named and leaves the list.
+    void OpenRecentFile(const std::string& path);
+    // The view options, window placement and recent stories, kept in sections of
+    // the settings file of their own (EditorPreferences.h).
+    void LoadEditorPreferences();
+    void SaveEditorPreferences();
+    TViewOptions& ViewOptions() const { return *viewOptions_; }
+    TRecentFiles& RecentFiles() const { return *recentFiles_; }
     // Shows or hides the story map (StoryMapCommands.cpp).
     void StoryMap1Click();
     // Info menu.
     void Programinfo1Click();
     void Legalnotice1Click();
     void AboutQOR1Click();
+    // Opens the manual in the desktop's browser.
+    void Manual1Click();
 
     // A file dropped on the story: asks to save a modified story, then opens it.
     void OpenDroppedFile(const std::string& path);
@@ -200,6 +228,12 @@ private:
     TLinkCompleter* linkCompleter_ = nullptr;
     // Caret positions before each followed link, the latest last.
     std::vector<int> backStack_;
+    // Puts a story opened or saved at the top of File > Recent.
+    void RememberRecent(const std::string& path);
+    TViewOptions* viewOptions_ = nullptr;
+    TRecentFiles* recentFiles_ = nullptr;
+    // The preferences as they were when the run began, so that only changes are written.
+    std::unique_ptr<TEditorPreferences> startPreferences_;
     // False when the settings file could not be created at start-up: the editor then
     // runs on the defaults and does not try to write them back.
     bool settingsWritable_ = true;

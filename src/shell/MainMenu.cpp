@@ -85,6 +85,12 @@ const TMenuTable MainMenu[] = {
          &TMainForm::GoToSection1Click},
     }},
     {&TMainForm::View1, "&View", {
+        {&TMainForm::LineNumbers1, "Line &Numbers", nullptr, &TMainForm::LineNumbers1Click},
+        {&TMainForm::WordWrap1, "&Word Wrap", nullptr, &TMainForm::WordWrap1Click},
+        Separator,
+        {&TMainForm::ZoomIn1, "Zoom &In", "Ctrl++", &TMainForm::ZoomIn1Click, nullptr, "Ctrl+="},
+        {&TMainForm::ZoomOut1, "Zoom &Out", "Ctrl+-", &TMainForm::ZoomOut1Click},
+        {&TMainForm::ResetZoom1, "&Reset Zoom", "Ctrl+0", &TMainForm::ResetZoom1Click},
         Separator,
         {&TMainForm::Problems1, "&Problems", "Ctrl+Shift+M", &TMainForm::Problems1Click},
         {&TMainForm::StoryMap1, "Story &Map", nullptr, &TMainForm::StoryMap1Click},
@@ -94,6 +100,8 @@ const TMenuTable MainMenu[] = {
         {&TMainForm::Legalnotice1, "&Legalnotice", "F11", &TMainForm::Legalnotice1Click},
         Separator,
         {&TMainForm::AboutQOR1, "About &QOR", "F12", &TMainForm::AboutQOR1Click},
+        Separator,
+        {&TMainForm::Manual1, "&Manual", nullptr, &TMainForm::Manual1Click},
     }},
 };
 // clang-format on
@@ -110,7 +118,9 @@ void BuildMainMenu(TMainForm& form) {
                 continue;
             }
             QAction* const action = menu->addAction(QString::fromUtf8(entry.Caption));
-            QList<QKeySequence> shortcuts{QKeySequence(QString::fromLatin1(entry.Shortcut))};
+            QList<QKeySequence> shortcuts;
+            if (entry.Shortcut)
+                shortcuts << QKeySequence(QString::fromLatin1(entry.Shortcut));
             if (entry.SecondShortcut)
                 shortcuts << QKeySequence(QString::fromLatin1(entry.SecondShortcut));
             action->setShortcuts(shortcuts);

@@ -135,10 +135,16 @@ void TQtRichEdit::ApplyFontRunsInRange(const std::vector<TFont>& fonts, std::siz
 
 void TQtRichEdit::SetBaseFont(const TFont& font) {
     story_->SetBaseFont(font);
-    setFont(ToQFont(font));
+    setFont(story_->ShownFont(font));
     QPalette colours = palette();
     colours.setColor(QPalette::Text, ToQColor(font.Color));
     setPalette(colours);
+}
+
+void TQtRichEdit::SetZoom(int percent) {
+    story_->SetZoom(percent);
+    // Text in the base font carries no format of its own: it is drawn in the view's font.
+    setFont(story_->ShownFont(story_->BaseFont()));
 }
 
 void TQtRichEdit::SetBackgroundColor(TColor color) {

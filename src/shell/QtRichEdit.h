@@ -59,6 +59,18 @@ public:
     // The font shown at an offset of Text(); past the end, the base font.
     TFont FontAt(std::size_t offset) const { return story_->FontAt(offset); }
 
+    // Draws the story's fonts at `percent` of their sizes (TStoryTextDocument::SetZoom).
+    void SetZoom(int percent);
+    int Zoom() const { return story_->Zoom(); }
+
+    // For a gutter beside the text (line numbers): room at the left of the text,
+    // and where the blocks on screen lie.
+    using QPlainTextEdit::blockBoundingGeometry;
+    using QPlainTextEdit::contentOffset;
+    using QPlainTextEdit::firstVisibleBlock;
+    using QPlainTextEdit::setViewportMargins;
+    using QPlainTextEdit::viewportMargins;
+
     // Between positions of the Qt document and offsets of Text(). An offset on
     // the LF of a line break maps to the start of the next line; offsets past the
     // document's end map to its end.
@@ -87,7 +99,6 @@ signals:
     // The context menu at `position` (in the viewport) is about to show: entries
     // may be added to it (the spelling's go above the usual ones).
     void contextMenuOpening(QMenu* menu, const QPoint& position);
-
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

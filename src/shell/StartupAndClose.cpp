@@ -41,6 +41,7 @@ void TMainForm::Timer1Timer() {
     if (SplashPicture)
         SplashForm->Image1->setPixmap(*SplashPicture);
     SplashForm->exec();
+    LoadEditorPreferences();
     show();
 
     if (!QFileInfo::exists(QString::fromStdString(SettingsFileName))) {
@@ -69,6 +70,7 @@ void TMainForm::Timer1Timer() {
             // The story is named by its path, so Save writes it back there.
             CurrentFileName = path;
             FileNamed = true;
+            RememberRecent(path);
         } catch (const std::exception&) {
             ShowStartUpError(this, QStringLiteral("Cannot open File '%1'").arg(story));
         }
@@ -113,8 +115,10 @@ void TMainForm::OfferRecovery() {
 
 void TMainForm::FormClose(TCloseAction& action) {
     action = TCloseAction::caFree;
-    if (!FileModified)
+    if (!FileModified) {
+        SaveEditorPreferences();
         return;
+    }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Quit Editor"),
                     QStringLiteral("Current file unsaved! Save before quit?"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
@@ -133,6 +137,7 @@ void TMainForm::FormClose(TCloseAction& action) {
     // Settings that cannot be written keep the program open, the error shown.
     action = TCloseAction::caNone;
     SaveSettings();
+    SaveEditorPreferences();
     action = TCloseAction::caFree;
 }
 

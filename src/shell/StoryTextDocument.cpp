@@ -397,10 +397,30 @@ const QTextCharFormat& TStoryTextDocument::FormatOf(std::uint16_t index) {
         formatBuilt_.resize(index + 1u, false);
     }
     if (!formatBuilt_[index]) {
-        formats_[index] = ToCharFormat(shadow_.FontOf(index, baseFont_));
+        const TFont& font = shadow_.FontOf(index, baseFont_);
+        formats_[index] = ToCharFormat(font);
+        if (zoom_ != 100)
+            formats_[index].setFontPointSize(ShownFont(font).pointSizeF());
         formatBuilt_[index] = true;
     }
     return formats_[index];
+}
+
+void TStoryTextDocument::SetZoom(int percent) {
+    if (percent == zoom_ || percent <= 0)
+        return;
+    zoom_ = percent;
+    // Every built format carries the old size.
+    formats_.clear();
+    formatBuilt_.clear();
+    InvalidateAllFormats();
+}
+
+QFont TStoryTextDocument::ShownFont(const TFont& font) const {
+    QFont shown = ToQFont(font);
+    if (zoom_ != 100)
+        shown.setPointSizeF(shown.pointSizeF() * zoom_ / 100.0);
+    return shown;
 }
 
 void TStoryTextDocument::RefreshOffsets(const std::vector<TOffsetRange>& ranges) {

@@ -73,6 +73,14 @@ public:
     // The font shown at an offset of Text(); past the end, the base font.
     TFont FontAt(std::size_t offset) const;
 
+    // ---- Zoom ----
+    // Draws every font at `percent` of its point size; the fonts themselves (and
+    // so FontAt, the text and what gets saved) stay as they are.
+    void SetZoom(int percent);
+    int Zoom() const { return zoom_; }
+    // A font as it is drawn at the current zoom.
+    QFont ShownFont(const TFont& font) const;
+
     // ---- Marks over the text (TextMarks.h) ----
     // Replaces a whole layer: `ranges` in document positions, in order.
     void SetMarks(TMarkLayer layer, const std::vector<TMarkRange>& ranges);
@@ -98,7 +106,6 @@ signals:
     void textSpliced(std::size_t at, std::size_t removed, std::size_t added);
     void textReplaced();
     void runsApplied(std::size_t begin, std::size_t end, const std::vector<TFontRun>& runs);
-
 
 private:
     void OnContentsChange(int from, int removed, int added);
@@ -144,6 +151,7 @@ private:
     std::array<int, MarkLayerCount> markedBlocks_{};
 
     TFont baseFont_;
+    int zoom_ = 100; // percent
 
     // Which edits the contentsChange slot sees: a line-list edit raises the change
     // event itself; a whole-text replacement and our own formatting are no edits.
