@@ -1,17 +1,17 @@
 #include "tagdialogs/ConfigEditorForm.h"
+#include "tagdialogs/DialogKeyboard.h"
+#include "tagdialogs/ReadableColours.h"
 #include "tagdialogs/TagDialogLook.h"
 
 #include "core/NumberText.h"
 #include "shell/FontConversion.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QRadioButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -33,22 +33,23 @@ int VersionItemIndex(float version) {
 
 TConfigEditorForm::TConfigEditorForm(QWidget* parent) : QDialog(parent) {
     ApplyTagDialogLook(this, QStringLiteral("Configure Editor"));
-    setFixedSize(313, 337);
 
     Label1 = new QLabel(QStringLiteral("Background Color:"), this);
-    Label1->setGeometry(16, 16, 100, 17);
-    bgColorLabel = new QLabel(QStringLiteral("clWhite"), this);
-    bgColorLabel->setGeometry(120, 16, 80, 17);
+    bgColorLabel = new TActionLabel(QStringLiteral("clWhite"), this);
+    bgColorLabel->setAlignment(Qt::AlignCenter);
+    // A swatch wider than its caption, as it was drawn at the forms' own font.
+    bgColorLabel->setMinimumWidth(CharacterWidths(bgColorLabel, 13));
     bgColorLabel->setAutoFillBackground(true);
     bgColorLabel->setCursor(Qt::PointingHandCursor);
-    bgColorLabel->installEventFilter(this);
-    QPalette labelPal = bgColorLabel->palette();
-    labelPal.setColor(QPalette::Window, Qt::white);
-    bgColorLabel->setPalette(labelPal);
+    ShowColor(clWhite);
+    bgColorLabel->setText(QStringLiteral("clWhite"));
+    connect(bgColorLabel, &TActionLabel::MouseUp, this, [this](Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            bgColorLabelClick();
+    });
 
     PlainTextCheckBox =
         new QCheckBox(QStringLiteral("Show plain text (=ignore all formats)"), this);
-    PlainTextCheckBox->setGeometry(16, 42, 281, 17);
     connect(PlainTextCheckBox, &QCheckBox::toggled, this,
             &TConfigEditorForm::PlainTextCheckBoxClick);
 
@@ -57,31 +58,48 @@ TConfigEditorForm::TConfigEditorForm(QWidget* parent) : QDialog(parent) {
                         {QStringLiteral("Update on Key-Up"), QStringLiteral("Update on Change"),
                          QStringLiteral("Update on Enter-Key"), QStringLiteral("Manual Update")},
                         1, this);
-    UpdateModeRadioGroup->setGeometry(16, 66, 281, 105);
     UpdateModeRadioGroup->SetItemIndex(0);
 
     InsertModeRadioGroup = new TRadioGroup(
         QStringLiteral("Insert Mode"),
         {QStringLiteral("Insert at Cursor"), QStringLiteral("Insert at Text-End")}, 1, this);
-    InsertModeRadioGroup->setGeometry(16, 178, 281, 61);
     InsertModeRadioGroup->SetItemIndex(0);
 
     VersionRadioGroup = new TRadioGroup(QStringLiteral("Using QOR Version"),
                                         {QStringLiteral("1.0"), QStringLiteral("2.0"),
                                          QStringLiteral("3.0"), QStringLiteral("4.0")},
                                         2, this);
-    VersionRadioGroup->setGeometry(16, 246, 281, 53);
     VersionRadioGroup->SetItemIndex(3);
 
     Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setGeometry(16, 306, 75, 25);
     Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button2->setGeometry(222, 306, 75, 25);
+    for (QPushButton* button : {Button1, Button2})
+        UseControlColours(button);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
     ColorDialog1 = new QColorDialog(this);
     ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
+
+    auto* colourRow = new QHBoxLayout;
+    colourRow->addWidget(Label1);
+    colourRow->addWidget(bgColorLabel);
+    colourRow->addStretch();
+    // OK at the left edge, Cancel at the right, below the groups.
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(Button1);
+    buttonRow->addStretch();
+    buttonRow->addWidget(Button2);
+    auto* form = new QVBoxLayout(this);
+    form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
+    form->addLayout(colourRow);
+    form->addWidget(PlainTextCheckBox);
+    form->addWidget(UpdateModeRadioGroup);
+    form->addWidget(InsertModeRadioGroup);
+    form->addWidget(VersionRadioGroup);
+    form->addLayout(buttonRow);
+    form->activate(); // fixed from the start, not only once shown
+    SetUpDialogKeys(*this, *bgColorLabel);
 }
 
 TColor TConfigEditorForm::ChosenColor() const {
@@ -90,7 +108,9 @@ TColor TConfigEditorForm::ChosenColor() const {
 
 void TConfigEditorForm::ShowColor(TColor color) {
     QPalette pal = bgColorLabel->palette();
-    pal.setColor(QPalette::Window, ToQColor(color));
+    const QColor swatch = ToQColor(color);
+    pal.setColor(QPalette::Window, swatch);
+    pal.setColor(QPalette::WindowText, ContrastingColor(swatch));
     bgColorLabel->setPalette(pal);
     bgColorLabel->setText(QString::fromStdString(ColorToHex(color, true)));
 }
@@ -105,18 +125,6 @@ void TConfigEditorForm::bgColorLabelClick() {
 
 void TConfigEditorForm::PlainTextCheckBoxClick() {
     UpdateModeRadioGroup->setEnabled(!PlainTextCheckBox->isChecked());
-}
-
-bool TConfigEditorForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == bgColorLabel && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton &&
-            bgColorLabel->rect().contains(mouse->position().toPoint())) {
-            bgColorLabelClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 bool ConfigureEditor(TConfigEditorForm& form, TEditorOptions& options) {

@@ -3,9 +3,10 @@
 // insert mode and format version. ConfigureEditor fills it from the editor's
 // options and gives back the chosen ones; the editor applies them and starts a new
 // document.
-#include "core/Font.h"
 #include "core/EditorModes.h"
+#include "core/Font.h"
 #include "shell/RadioGroup.h"
+#include "tagdialogs/ActionLabel.h"
 
 #include <QDialog>
 
@@ -22,15 +23,17 @@ class TConfigEditorForm : public QDialog {
 public:
     explicit TConfigEditorForm(QWidget* parent = nullptr);
 
-    // The colour shown by bgColorLabel: its background, and its caption as text.
+    // The colour shown by bgColorLabel: its background, and its caption as text
+    // in black or white, whichever reads better on it.
     TColor ChosenColor() const;
     void ShowColor(TColor color);
 
     void bgColorLabelClick();
     void PlainTextCheckBoxClick();
 
-    QLabel* Label1 = nullptr;       // "Background Color:"
-    QLabel* bgColorLabel = nullptr; // the chosen background colour; a click picks another
+    QLabel* Label1 = nullptr; // "Background Color:"
+    // The chosen background colour; a click, or Space or Enter, picks another.
+    TActionLabel* bgColorLabel = nullptr;
     QCheckBox* PlainTextCheckBox = nullptr;
     TRadioGroup* UpdateModeRadioGroup = nullptr; // item index = UpdateMode
     TRadioGroup* InsertModeRadioGroup = nullptr; // item index = InsertMode
@@ -38,9 +41,6 @@ public:
     QPushButton* Button1 = nullptr;              // "OK"
     QPushButton* Button2 = nullptr;              // "Cancel"
     QColorDialog* ColorDialog1 = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The colour dialog is not preset from the label: it opens with the colour last

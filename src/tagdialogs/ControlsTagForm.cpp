@@ -1,26 +1,39 @@
 #include "tagdialogs/ControlsTagForm.h"
+#include "tagdialogs/DialogKeyboard.h"
 #include "tagdialogs/TagDialogLook.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace qor {
 
 TControlsTagForm::TControlsTagForm(QWidget* parent) : QDialog(parent) {
     ApplyTagDialogLook(this, QStringLiteral("Controls-Tag Editor"));
-    setFixedSize(217, 105);
 
     CheckBox1 = new QCheckBox(QStringLiteral("Auto-Format Speeches"), this);
-    CheckBox1->setGeometry(16, 16, 185, 17);
     CheckBox2 = new QCheckBox(QStringLiteral("Auto-Format Comments"), this);
-    CheckBox2->setGeometry(16, 40, 185, 17);
-
     Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setGeometry(16, 72, 75, 25);
     Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button2->setGeometry(126, 72, 75, 25);
+    for (QPushButton* button : {Button1, Button2})
+        UseControlColours(button);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+
+    // OK at the left edge, Cancel at the right, below the two boxes.
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(Button1);
+    buttonRow->addStretch();
+    buttonRow->addWidget(Button2);
+    auto* form = new QVBoxLayout(this);
+    form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
+    form->addWidget(CheckBox1);
+    form->addWidget(CheckBox2);
+    form->addSpacing(LineHeights(this, 1) / 2);
+    form->addLayout(buttonRow);
+    form->activate(); // fixed from the start, not only once shown
+    SetUpDialogKeys(*this, *CheckBox1);
 }
 
 bool EditControlsTag(TControlsTagForm& form, TControlSwitches& switches) {

@@ -1,4 +1,5 @@
 #include "tagdialogs/DataTagForm.h"
+#include "tagdialogs/DialogKeyboard.h"
 #include "tagdialogs/HeaderFieldChecks.h"
 #include "tagdialogs/TagDialogLook.h"
 
@@ -35,6 +36,7 @@ const char* const FileModeNames[] = {
 QLineEdit* CreateEdit(QWidget* parent, const QString& text) {
     auto* edit = new QLineEdit(text, parent);
     edit->setMaxLength(MaxEditLength);
+    UseControlColours(edit); // a frame that shows on the black background
     QPalette colours = edit->palette();
     colours.setColor(QPalette::Base, Qt::white);
     colours.setColor(QPalette::Text, Qt::black);
@@ -44,8 +46,7 @@ QLineEdit* CreateEdit(QWidget* parent, const QString& text) {
 
 QPushButton* CreateButton(QWidget* parent, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
-    button->setAutoDefault(false);
-    button->setFixedSize(75, 25);
+    UseControlColours(button);
     return button;
 }
 
@@ -81,15 +82,14 @@ TWholeAndTenths SplitVersion(double value) {
 TDataTagForm::TDataTagForm(QWidget* parent) : QDialog(parent) {
     setObjectName("DataTagForm");
     ApplyTagDialogLook(this, QStringLiteral("Data-Tag Editor"));
-    QFont formFont("MS Sans Serif");
-    formFont.setPixelSize(13);
-    setFont(formFont);
+    UseFormFont(this);
 
     Label1 = new QLabel("Name of Author:", this);
     Edit1 = CreateEdit(this, "Author");
     Label2 = new QLabel("Version of this File:", this);
     Edit2 = CreateEdit(this, "1,0");
-    Edit2->setFixedWidth(57);
+    // Narrow: room for a version such as "100,25" and a little more.
+    Edit2->setFixedWidth(CharacterWidths(Edit2, 9));
     UpDown1 = new TUpDown(this);
     UpDown1->setObjectName("UpDown1");
     UpDown1->SetRange(0, 100);
@@ -98,21 +98,25 @@ TDataTagForm::TDataTagForm(QWidget* parent) : QDialog(parent) {
     UpDown2->setObjectName("UpDown2");
     UpDown2->SetRange(0, 10);
     UpDown2->SetPosition(1);
-    for (TUpDown* spinner : {UpDown1, UpDown2})
-        spinner->setFixedHeight(Edit2->sizeHint().height());
     Label3 = new QLabel("QOR-File Mode:", this);
     ListBox1 = new QListWidget(this);
     for (const char* mode : FileModeNames)
         ListBox1->addItem(mode);
     ListBox1->setCurrentRow(0);
     ListBox1->setEnabled(false);
+    UseControlColours(ListBox1);
     QPalette listColours = ListBox1->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         listColours.setColor(group, QPalette::Base, QColor(192, 192, 192));
         listColours.setColor(group, QPalette::Text, Qt::black);
     }
     ListBox1->setPalette(listColours);
-    ListBox1->setFixedHeight(ListBox1->sizeHintForRow(0) * 3 + 2 * ListBox1->frameWidth() + 4);
+    // All three modes, and no scroll bar, which a disabled list could not use.
+    ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setFixedHeight(ListBox1->sizeHintForRow(0) * ListBox1->count() +
+                             2 * ListBox1->frameWidth());
+    ListBox1->setMinimumWidth(ListBox1->sizeHintForColumn(0) + 2 * ListBox1->frameWidth());
     Button1 = CreateButton(this, "OK");
     Button2 = CreateButton(this, "Cancel");
 
@@ -123,8 +127,10 @@ TDataTagForm::TDataTagForm(QWidget* parent) : QDialog(parent) {
     versionRow->addWidget(UpDown2);
     versionRow->addStretch();
     auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
     buttonRow->addWidget(Button1);
     buttonRow->addWidget(Button2);
+    buttonRow->addStretch();
     auto* form = new QVBoxLayout(this);
     form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
     form->addWidget(Label1);
@@ -139,6 +145,7 @@ TDataTagForm::TDataTagForm(QWidget* parent) : QDialog(parent) {
     connect(UpDown2, &TUpDown::Click, this, &TDataTagForm::UpDown2Click);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    SetUpDialogKeys(*this, *Edit1);
 }
 
 std::string TDataTagForm::VersionText(float value) {

@@ -44,10 +44,17 @@ constexpr std::array<TNamedColor, 16> NamedColors{{
     {"White", 0xFFFFFF},
 }};
 
+// A colour sample drawn for every usual device pixel ratio, so that it stays
+// sharp on a high-resolution screen instead of being scaled up.
 QIcon Swatch(TColor color) {
-    QPixmap pixmap(16, 12);
-    pixmap.fill(ToQColor(color));
-    return QIcon(pixmap);
+    QIcon icon;
+    for (const int ratio : {1, 2, 3}) {
+        QPixmap pixmap(16 * ratio, 12 * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(ToQColor(color));
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 // The group box that holds the strike-out and underline check boxes.

@@ -1,13 +1,14 @@
 #pragma once
 // A label that owns a font and draws its caption in it, sizing itself to the
-// caption. It reports the mouse button released over it.
+// caption. A caption too close in colour to the background it sits on gets a
+// black or white backdrop of its own, so that every font stays visible. Like any
+// action label it reports the mouse button released over it, or its keys.
 #include "core/Font.h"
-
-#include <QLabel>
+#include "tagdialogs/ActionLabel.h"
 
 namespace qor {
 
-class TFontLabel : public QLabel {
+class TFontLabel : public TActionLabel {
     Q_OBJECT
 public:
     explicit TFontLabel(const QString& caption, QWidget* parent = nullptr);
@@ -16,13 +17,12 @@ public:
     // Takes a copy of the whole font and redraws the caption in it at once.
     void SetFont(const TFont& font);
 
-signals:
-    void MouseUp(Qt::MouseButton button);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    // The colour drawn behind the caption: the parent's background, or a backdrop.
+    QColor BackdropColor() const;
 
 private:
+    void ShowReadably();
+
     TFont font_;
 };
 

@@ -1,4 +1,5 @@
 #include "tagdialogs/FontTagForm.h"
+#include "tagdialogs/DialogKeyboard.h"
 #include "tagdialogs/TagDialogLook.h"
 
 #include <QGridLayout>
@@ -32,8 +33,7 @@ TFontLabel* CreateFontLabel(QWidget* parent, const char* name, const QString& ca
 
 QPushButton* CreateButton(QWidget* parent, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
-    button->setAutoDefault(false);
-    button->setFixedSize(75, 25);
+    UseControlColours(button);
     return button;
 }
 
@@ -42,9 +42,7 @@ QPushButton* CreateButton(QWidget* parent, const QString& caption) {
 TFontTagForm::TFontTagForm(QWidget* parent) : QDialog(parent) {
     setObjectName("FontTagForm");
     ApplyTagDialogLook(this, QStringLiteral("Font-Tag Editor"));
-    QFont formFont("MS Sans Serif");
-    formFont.setPixelSize(13);
-    setFont(formFont);
+    UseFormFont(this);
 
     Label1 = new QLabel("Click on any Label below to change the corresponing Font", this);
     Label2 = new QLabel("Ricght-Click on any Label for a finer font-color change", this);
@@ -64,11 +62,11 @@ TFontTagForm::TFontTagForm(QWidget* parent) : QDialog(parent) {
     ColorDialog1 = new TColorDialog(this);
 
     auto* pairs = new QGridLayout;
-    pairs->setHorizontalSpacing(24);
-    pairs->addWidget(PlainLabel, 0, 0);
-    pairs->addWidget(CommentLabel, 0, 1);
-    pairs->addWidget(SpeechLabel, 1, 0);
-    pairs->addWidget(RemarkLabel, 1, 1);
+    pairs->setHorizontalSpacing(CharacterWidths(this, 4));
+    pairs->addWidget(PlainLabel, 0, 0, Qt::AlignLeft);
+    pairs->addWidget(CommentLabel, 0, 1, Qt::AlignLeft);
+    pairs->addWidget(SpeechLabel, 1, 0, Qt::AlignLeft);
+    pairs->addWidget(RemarkLabel, 1, 1, Qt::AlignLeft);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
     buttonRow->addWidget(Button1);
@@ -77,13 +75,13 @@ TFontTagForm::TFontTagForm(QWidget* parent) : QDialog(parent) {
     form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
     form->addWidget(Label1);
     form->addWidget(Label2);
-    form->addSpacing(8);
+    form->addSpacing(LineHeights(this, 1) / 2);
     form->addLayout(pairs);
-    form->addWidget(TitleLabel);
-    form->addWidget(ControlHeadLabel);
-    form->addWidget(ControlLabel);
-    form->addWidget(KeywordLabel);
-    form->addSpacing(8);
+    // Each font label keeps its caption's size, so a backdrop and the focus frame
+    // hug the caption.
+    for (TFontLabel* label : {TitleLabel, ControlHeadLabel, ControlLabel, KeywordLabel})
+        form->addWidget(label, 0, Qt::AlignLeft);
+    form->addSpacing(LineHeights(this, 1) / 2);
     form->addLayout(buttonRow);
 
     connect(PlainLabel, &TFontLabel::MouseUp, this, &TFontTagForm::PlainLabelMouseUp);
@@ -96,6 +94,7 @@ TFontTagForm::TFontTagForm(QWidget* parent) : QDialog(parent) {
     connect(KeywordLabel, &TFontLabel::MouseUp, this, &TFontTagForm::KeywordLabelMouseUp);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    SetUpDialogKeys(*this, *PlainLabel);
 }
 
 void TFontTagForm::ChooseLabelFont(TFontLabel* label) {

@@ -1,10 +1,13 @@
 #include "tagdialogs/SectionsForm.h"
+#include "tagdialogs/DialogKeyboard.h"
+#include "tagdialogs/TagDialogLook.h"
 
 #include "shell/Windows1252.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <string_view>
 
@@ -29,7 +32,6 @@ TSectionsForm::TSectionsForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Registered Sections"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(200, 289);
     // A window beside the editor: left open, it must not keep the program running
     // once the main window has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -39,13 +41,21 @@ TSectionsForm::TSectionsForm(QWidget* parent) : QDialog(parent) {
     setPalette(pal);
 
     ListBox1 = new QListWidget(this);
-    ListBox1->setGeometry(8, 8, 184, 241);
+    // Room for about fifteen markers of thirty-odd characters; longer ones scroll.
+    ListBox1->setMinimumSize(CharacterWidths(ListBox1, 30), LineHeights(ListBox1, 15));
     ListBox1->installEventFilter(this);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TSectionsForm::ListBox1DblClick);
 
     Button1 = new QPushButton(QStringLiteral("Close"), this);
-    Button1->setGeometry(8, 256, 184, 25);
     connect(Button1, &QPushButton::clicked, this, &TSectionsForm::Button1Click);
+
+    // The list above a Close button as wide as the list.
+    auto* form = new QVBoxLayout(this);
+    form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
+    form->addWidget(ListBox1);
+    form->addWidget(Button1);
+    form->activate(); // fixed from the start, not only once shown
+    SetUpDialogKeys(*this, *ListBox1);
 }
 
 void TSectionsForm::Button1Click() {

@@ -1,6 +1,7 @@
 #pragma once
 // An up-down spinner: two arrow buttons stepping a position within a range. It
 // shows no number of its own; whoever listens to Click decides what a press means.
+// It takes the focus with Tab; then the Up and Down keys press its arrows.
 #include <QWidget>
 
 class QToolButton;
@@ -37,6 +38,10 @@ public:
 signals:
     // After every press, the position already moved.
     void Click(qor::TUDBtnType button);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     int min_ = 0;

@@ -1,4 +1,5 @@
 #include "tagdialogs/UserFontTagForm.h"
+#include "tagdialogs/DialogKeyboard.h"
 #include "tagdialogs/TagDialogLook.h"
 
 #include "core/NumberText.h"
@@ -20,8 +21,7 @@ namespace {
 
 QPushButton* CreateButton(QWidget* parent, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
-    button->setAutoDefault(false);
-    button->setFixedSize(75, 25);
+    UseControlColours(button);
     return button;
 }
 
@@ -30,14 +30,14 @@ QPushButton* CreateButton(QWidget* parent, const QString& caption) {
 TUserFontTagForm::TUserFontTagForm(QWidget* parent) : QDialog(parent) {
     setObjectName("UserFontTagForm");
     ApplyTagDialogLook(this, QStringLiteral("UserFonts-Tag Editor"));
-    QFont formFont("MS Sans Serif");
-    formFont.setPixelSize(13);
-    setFont(formFont);
+    UseFormFont(this);
 
     Label1 = new QLabel("Defined Fonts (Showing [ID#],[Name],[Color])", this);
     ListBox1 = new QListWidget(this);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setFixedSize(250, 150);
+    // Room for about ten entries of thirty-odd characters, more if the font needs it.
+    ListBox1->setMinimumSize(CharacterWidths(ListBox1, 36), LineHeights(ListBox1, 10));
+    UseControlColours(ListBox1);
     QPalette listColours = ListBox1->palette();
     listColours.setColor(QPalette::Base, Qt::white);
     listColours.setColor(QPalette::Text, Qt::black);
@@ -50,6 +50,7 @@ TUserFontTagForm::TUserFontTagForm(QWidget* parent) : QDialog(parent) {
     CheckBox1->setChecked(true);
     Label2 = new TFontLabel(QString::fromUtf8("TEST / test / 1234567890 / §$%&!?="), this);
     Label2->setObjectName("Label2");
+    Label2->setFocusPolicy(Qt::NoFocus); // a sample only: clicking it chooses nothing
     TFont sampleFont;
     sampleFont.Name = "MS Sans Serif";
     sampleFont.Size = 10;
@@ -67,7 +68,7 @@ TUserFontTagForm::TUserFontTagForm(QWidget* parent) : QDialog(parent) {
     buttonColumn->addWidget(Button1);
     buttonColumn->addWidget(Button4);
     buttonColumn->addWidget(Button2);
-    buttonColumn->addSpacing(16);
+    buttonColumn->addSpacing(LineHeights(this, 1));
     buttonColumn->addWidget(Button3);
     buttonColumn->addStretch();
     auto* listRow = new QHBoxLayout;
@@ -82,7 +83,7 @@ TUserFontTagForm::TUserFontTagForm(QWidget* parent) : QDialog(parent) {
     form->addWidget(Label1);
     form->addLayout(listRow);
     form->addWidget(CheckBox1);
-    form->addWidget(Label2);
+    form->addWidget(Label2, 0, Qt::AlignLeft);
     form->addLayout(buttonRow);
 
     connect(Button1, &QPushButton::clicked, this, &TUserFontTagForm::Button1Click);
@@ -95,6 +96,7 @@ TUserFontTagForm::TUserFontTagForm(QWidget* parent) : QDialog(parent) {
     connect(ListBox1, &QListWidget::itemClicked, this, &TUserFontTagForm::ListBox1Click);
     connect(Button5, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button6, &QPushButton::clicked, this, &QDialog::reject);
+    SetUpDialogKeys(*this, *ListBox1);
 }
 
 QString TUserFontTagForm::EntryText(int index, const TFont& font) {

@@ -123,10 +123,11 @@ def quit_with_a_modified_story(s: ScenarioRun):
 def header_command_and_marker_are_saved(s: ScenarioRun):
     open_the_story(s)
 
-    # Controls-Tag: the first check box (speeches) has the focus; Enter is OK.
+    # Controls-Tag: the first check box (speeches) has the focus; no button is a
+    # default one, so Tab moves on to OK and Enter presses it.
     s.focus_main()
     s.desktop.key("F6")
-    s.answer("Controls-Tag Editor", "space", "Return")
+    s.answer("Controls-Tag Editor", "space", "Tab", "Tab", "Return")
 
     # $$-Marker: the description replaces the selected preset; Enter is OK. The
     # caret stands before "<END>", so the marker gets a line of its own above it.
@@ -196,6 +197,38 @@ def quit_with_the_sections_window_open(s: ScenarioRun):
     s.quit_and_expect_exit()
 
 
+def find_replace_and_follow_a_link(s: ScenarioRun):
+    s.copy_fixture(DEFAULT_SETTINGS, SETTINGS_FILE)
+    s.start(s.copy_fixture("links.qor"))
+    s.close_splash()
+    s.focus_main()
+    s.desktop.key("ctrl+Home")
+
+    # Find: Enter twice selects the second "lamp"; Escape gives the story the focus
+    # with that match still selected, so typing replaces it.
+    s.desktop.key("ctrl+f")
+    s.desktop.type("lamp")
+    s.desktop.key("Return", "Return", "Escape")
+    s.desktop.type("torch")
+
+    # Replace All turns every "Cellar", whatever its case, into "Vault": the option's
+    # target and its marker among them.
+    s.desktop.key("ctrl+h")
+    s.desktop.type("Cellar")
+    s.desktop.key("Tab")
+    s.desktop.type("Vault")
+    s.desktop.key("alt+a", "Escape")
+
+    # The caret is still on the option's line: following its link reaches the
+    # renamed marker, and a line typed below it shows where the caret went.
+    s.desktop.key("ctrl+Return", "End", "Return")
+    s.desktop.type("It is cold.")
+    s.desktop.key("ctrl+s")
+    s.expect_golden("links.qor", "find-replace-link.expected.qor",
+                    changed_from=s.fixture_bytes("links.qor"))
+    s.quit_and_expect_exit()
+
+
 SCENARIOS = [
     ("first-start", first_start_writes_the_default_settings),
     ("save-typed-line", typed_line_is_saved_to_the_story_given),
@@ -203,4 +236,5 @@ SCENARIOS = [
     ("header-and-marker", header_command_and_marker_are_saved),
     ("crash-recovery", unsaved_work_survives_a_crash),
     ("quit-with-sections", quit_with_the_sections_window_open),
+    ("find-replace-link", find_replace_and_follow_a_link),
 ]
