@@ -2,6 +2,7 @@
 
 #include "builders/BuilderLooks.h"
 #include "builders/ImageStatement.h"
+#include "builders/PanelLabel.h"
 #include "dialogs/InputDialog.h"
 #include "shell/ErrorDisplay.h"
 #include "shell/FontConversion.h"
@@ -18,6 +19,9 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qor {
 
@@ -40,7 +44,7 @@ QFileDialog* CreatePictureDialog(QWidget* parent) {
     if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
         auto* preview = new QLabel(dialog);
         preview->setObjectName(QStringLiteral("preview"));
-        preview->setFixedSize(160, 160);
+        preview->setFixedSize(FromOriginal(preview, QSize(160, 160)));
         preview->setAlignment(Qt::AlignCenter);
         preview->setFrameShape(QFrame::StyledPanel);
         grid->addWidget(preview, 1, grid->columnCount(), grid->rowCount() - 1, 1);
@@ -56,54 +60,67 @@ QFileDialog* CreatePictureDialog(QWidget* parent) {
     return dialog;
 }
 
+// Room for `characters` digits and the edit's own frame and margins.
+int WidthForCharacters(const QLineEdit& edit, int characters) {
+    const QFontMetrics metrics = edit.fontMetrics();
+    // QLineEdit asks for 17 "x" besides its frame and margins.
+    const int chrome = edit.sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    return chrome + (characters + 1) * metrics.horizontalAdvance(QLatin1Char('0'));
+}
+
 } // namespace
 
 TImageForm::TImageForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Insert \u00A7IMAGE Statement"));
-    SetFixedDialogFrame(this, 417, 201);
     SetBackground(this, clBlack);
-    setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setFont(DialogFont(QStringLiteral("MS Sans Serif"), 11));
 
-    Label1 = CreateLabel(this, Label1Prefix + DecodeWindows1252(DefaultImagePath), 8, 8);
-    Button1 = CreateButton(this, QStringLiteral("Load Image"), 8, 32, 75, 25);
-    Label2 = CreateLabel(this, QStringLiteral("Logical Position:"), 16, 72);
-    Label3 = CreateLabel(this, QStringLiteral("X:"), 128, 72);
+    // Created in the order of the original's controls, which is the Tab order.
+    Label1 = new TPanelLabel(Label1Prefix + DecodeWindows1252(DefaultImagePath), this);
+    Label1->setFont(DialogFont(QStringLiteral("MS Sans Serif"), 13));
+    SetTextColor(Label1, clWhite);
+    Button1 = CreateButton(this, QStringLiteral("Load Image"));
+    Label2 = CreateLabel(this, QStringLiteral("Logical Position:"));
+    Label3 = CreateLabel(this, QStringLiteral("X:"));
     Edit1 = new QLineEdit(QStringLiteral("100"), this);
     Edit1->setMaxLength(5);
-    Edit1->setGeometry(144, 64, 41, 21);
-    Label4 = CreateLabel(this, QStringLiteral("Y:"), 128, 96);
+    Label4 = CreateLabel(this, QStringLiteral("Y:"));
     Edit2 = new QLineEdit(QStringLiteral("100"), this);
     Edit2->setMaxLength(5);
-    Edit2->setGeometry(144, 88, 41, 21);
+    for (QLineEdit* edit : {Edit1, Edit2}) {
+        KeepFrameVisible(edit);
+        edit->setFixedWidth(
+            std::max(FromOriginal(this, 41), WidthForCharacters(*edit, edit->maxLength())));
+    }
 
     CheckBox1 = new QCheckBox(QStringLiteral("Transparent"), this);
-    CheckBox1->setGeometry(216, 72, 97, 17);
-    CheckBox1->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 13));
+    CheckBox1->setFont(DialogFont(QStringLiteral("MS Sans Serif"), 13));
     SetTextColor(CheckBox1, clWhite);
 
-    Label5 = CreateLabel(this, QStringLiteral("Transparent Color"), 216, 96);
-    Label5->setAutoFillBackground(true);
+    Label5 = new TPanelLabel(QStringLiteral("Transparent Color"), this);
+    Label5->setFont(DialogFont(QStringLiteral("MS Sans Serif"), 13));
+    Label5->SetActivatable(true);
     Label5->setEnabled(false);
     SetTransparentColor(clBlack);
     Label5->installEventFilter(this);
 
-    Label6 = CreateLabel(this, QStringLiteral("Resulting Statement:"), 8, 120);
+    Label6 = CreateLabel(this, QStringLiteral("Resulting Statement:"));
 
-    Panel1 = new QLabel(DefaultStatementCaption(), this);
-    Panel1->setTextFormat(Qt::PlainText);
+    Panel1 = new TPanelLabel(DefaultStatementCaption(), this);
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setGeometry(8, 136, 401, 25);
-    Panel1->setFont(PixelFont(QStringLiteral("Courier New"), 11));
-    Panel1->setAutoFillBackground(true);
+    Panel1->setFont(DialogFont(QStringLiteral("Courier New"), 11));
     SetBackground(Panel1, clBlack);
     SetTextColor(Panel1, clLime);
+    Panel1->SetActivatable(true);
     Panel1->installEventFilter(this);
 
-    Button2 = CreateButton(this, QStringLiteral("Confirm Statement"), 8, 168, 129, 25);
+    Button2 = CreateButton(this, QStringLiteral("Confirm Statement"));
     Button2->setEnabled(false);
-    Button3 = CreateButton(this, QStringLiteral("Reset"), 144, 168, 129, 25);
-    Button4 = CreateButton(this, QStringLiteral("Cancel"), 280, 168, 129, 25);
+    Button3 = CreateButton(this, QStringLiteral("Reset"));
+    Button4 = CreateButton(this, QStringLiteral("Cancel"));
+
+    LayOut();
 
     OpenPictureDialog1 = CreatePictureDialog(this);
     ColorDialog1 = new QColorDialog(QColor(Qt::black), this);
@@ -117,10 +134,68 @@ TImageForm::TImageForm(QWidget* parent) : QDialog(parent) {
             [this] { RunCommand([this] { Edit2Change(); }); });
     connect(CheckBox1, &QCheckBox::toggled, this,
             [this] { RunCommand([this] { CheckBox1Click(); }); });
+    connect(Label5, &TPanelLabel::Activated, this,
+            [this] { RunCommand([this] { Label5Click(); }); });
+    connect(Panel1, &TPanelLabel::Activated, this,
+            [this] { RunCommand([this] { Panel1DblClick(); }); });
     connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button3, &QPushButton::clicked, this,
             [this] { RunCommand([this] { Button3Click(); }); });
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TImageForm::LayOut() {
+    // The original's arrangement, rows top to bottom: the file and Load Image; the
+    // position with Transparent beside it; the statement; the three buttons.
+    auto* layout = new QVBoxLayout(this);
+    const int margin = FromOriginal(this, 8);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(FromOriginal(this, 6));
+
+    Label1->SetPreferredTextWidth(FromOriginal(this, 401));
+    layout->addWidget(Label1);
+    Button1->setMinimumSize(FromOriginal(this, QSize(75, 25)));
+    layout->addWidget(Button1, 0, Qt::AlignLeft);
+    layout->addSpacing(FromOriginal(this, 4));
+
+    auto* position = new QGridLayout;
+    position->setHorizontalSpacing(FromOriginal(this, 4));
+    position->setVerticalSpacing(FromOriginal(this, 3));
+    Label2->setIndent(FromOriginal(this, 8));
+    position->addWidget(Label2, 0, 0);
+    position->setColumnMinimumWidth(1, FromOriginal(this, 8));
+    position->addWidget(Label3, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+    position->addWidget(Edit1, 0, 3);
+    position->addWidget(Label4, 1, 2, Qt::AlignRight | Qt::AlignVCenter);
+    position->addWidget(Edit2, 1, 3);
+    position->setColumnMinimumWidth(4, FromOriginal(this, 24));
+    position->addWidget(CheckBox1, 0, 5);
+    position->addWidget(Label5, 1, 5, Qt::AlignLeft | Qt::AlignVCenter);
+    position->setColumnStretch(6, 1);
+    layout->addLayout(position);
+    layout->addSpacing(FromOriginal(this, 4));
+
+    auto* statement = new QVBoxLayout;
+    statement->setSpacing(FromOriginal(this, 2));
+    statement->addWidget(Label6);
+    Panel1->SetPreferredTextWidth(FromOriginal(this, 385));
+    Panel1->setMinimumHeight(FromOriginal(this, 25));
+    statement->addWidget(Panel1);
+    layout->addLayout(statement);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(FromOriginal(this, 7));
+    for (QPushButton* button : {Button2, Button3, Button4}) {
+        button->setMinimumSize(FromOriginal(this, QSize(129, 25)));
+        buttons->addWidget(button, 1);
+    }
+    layout->addLayout(buttons);
+    SetFixedDialogFrame(this, layout);
+}
+
+void TImageForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Edit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TImageForm::UpdateStatement() {
@@ -216,11 +291,12 @@ bool TImageForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TImageForm::SetLabel1Path(const std::string& path) {
     Label1->setText(Label1Prefix + DecodeWindows1252(path));
-    Label1->adjustSize();
 }
 
 void TImageForm::SetTransparentColor(TColor color) {
     SetBackground(Label5, color);
+    // White as the other captions, unless the swatch is too light for it.
+    SetTextColor(Label5, ToQColor(color).lightness() < 160 ? clWhite : clBlack);
 }
 
 void TImageForm::ShowStatement(const std::string& text, bool valid) {

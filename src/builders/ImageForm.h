@@ -2,7 +2,10 @@
 // The "Insert §IMAGE Statement" dialog: picks a bitmap, a logical position and an
 // optional transparent colour, shows the statement (lime when it checks out, red
 // with the reason when not) and lets the user confirm it or edit it by hand.
-// Everything it shows stays as the user left it from one use to the next.
+// Everything it shows stays as the user left it from one use to the next. The
+// colour swatch and the statement can be reached with Tab and opened with Space or
+// Enter as with the mouse; a long path shows elided in the middle, whole in its
+// tooltip.
 #include "core/Font.h"
 
 #include <QDialog>
@@ -18,6 +21,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace qor {
+
+class TPanelLabel;
 
 class TImageForm : public QDialog {
     Q_OBJECT
@@ -49,7 +54,7 @@ public:
     // start, although Label1 shows the default path; set by Load Image and Reset.
     std::string ImageFileName;
 
-    QLabel* Label1 = nullptr; // "Current Image File: ..."
+    TPanelLabel* Label1 = nullptr; // "Current Image File: ...", elided when long
     QPushButton* Button1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
@@ -57,9 +62,9 @@ public:
     QLabel* Label4 = nullptr;
     QLineEdit* Edit2 = nullptr;     // Y
     QCheckBox* CheckBox1 = nullptr; // Transparent
-    QLabel* Label5 = nullptr;       // "Transparent Color", the colour as its background
+    TPanelLabel* Label5 = nullptr;  // "Transparent Color", the colour as its background
     QLabel* Label6 = nullptr;
-    QLabel* Panel1 = nullptr;       // the statement
+    TPanelLabel* Panel1 = nullptr;  // the statement, elided when long
     QPushButton* Button2 = nullptr; // Confirm Statement
     QPushButton* Button3 = nullptr; // Reset
     QPushButton* Button4 = nullptr; // Cancel
@@ -68,8 +73,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Every opening starts in the X field.
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void LayOut();
     void SetLabel1Path(const std::string& path);
     void SetTransparentColor(TColor color);
     void ShowStatement(const std::string& text, bool valid);

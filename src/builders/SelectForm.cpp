@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,23 +21,37 @@
 #include <QPushButton>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qor {
 
 namespace {
 
-constexpr int ListItemHeight = 16;
+// Rows as high as the original's 16 pixels at its font, and never lower than a line.
+int ItemHeight(const QListWidget* list) {
+    return std::max(FromOriginal(list, 16), list->fontMetrics().height() + 2);
+}
 
-QListWidget* CreateListBox(QWidget* parent, int left, int top, int width, int height) {
-    auto* list = new QListWidget(parent);
+// A list box that asks for the original's proportions (its minimum size) rather
+// than the size Qt gives every scrolled view.
+class TListBox : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    QSize sizeHint() const override { return minimumSize(); }
+};
+
+QListWidget* CreateListBox(QWidget* parent) {
+    auto* list = new TListBox(parent);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setGeometry(left, top, width, height);
     return list;
 }
 
 void AddListItem(QListWidget* list, const QString& text) {
     auto* item = new QListWidgetItem(text, list);
-    item->setSizeHint(QSize(0, ListItemHeight));
+    item->setSizeHint(QSize(0, ItemHeight(list)));
+    item->setToolTip(text); // a name wider than the list shows elided
 }
 
 QFileDialog* CreateStoryDialog(QWidget* parent) {
@@ -65,67 +81,65 @@ void SelectIndex(QListWidget* list, int index) {
 
 TSelectForm::TSelectForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Insert \u00A7SELECT Statement"));
-    SetFixedDialogFrame(this, 729, 313);
     SetBackground(this, clBlack);
-    setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setFont(DialogFont(QStringLiteral("MS Sans Serif"), 11));
 
-    Label1 = CreateLabel(this, QStringLiteral("Result:"), 392, 8);
+    // Created in the order of the original's controls, which is the Tab order.
+    Label1 = CreateLabel(this, QStringLiteral("Result:"));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setGeometry(392, 24, 329, 249);
-    Memo1->setFont(PixelFont(QStringLiteral("Courier New"), 16));
+    Memo1->setFont(DialogFont(QStringLiteral("Courier New"), 16));
     SetEditColors(Memo1, clRed, clBlack);
 
-    Label2 = CreateLabel(this, QStringLiteral("Title/Prompt:"), 8, 32);
+    Label2 = CreateLabel(this, QStringLiteral("Title/Prompt:"));
     Edit1 = new QLineEdit(QStringLiteral("What will you do?"), this);
-    Edit1->setGeometry(88, 24, 289, 21);
-    Label3 = CreateLabel(this, QStringLiteral("Options:"), 8, 56);
-    ListBox1 = CreateListBox(this, 8, 72, 129, 201);
-    ListBox1->setFont(PixelFont(QStringLiteral("Courier New"), 13));
+    KeepFrameVisible(Edit1);
+    Label3 = CreateLabel(this, QStringLiteral("Options:"));
+    ListBox1 = CreateListBox(this);
+    ListBox1->setFont(DialogFont(QStringLiteral("Courier New"), 13));
     SetEditColors(ListBox1, clYellow, clBlack);
 
-    Button1 = CreateButton(this, QStringLiteral("Add Option"), 144, 72, 75, 25);
-    Button2 = CreateButton(this, QStringLiteral("Update Option"), 144, 104, 75, 25);
-    Button3 = CreateButton(this, QStringLiteral("Delete Option"), 144, 136, 75, 25);
-    Label4 = CreateLabel(this, QStringLiteral("Assigned Key:"), 144, 168);
+    Button1 = CreateButton(this, QStringLiteral("Add Option"));
+    Button2 = CreateButton(this, QStringLiteral("Update Option"));
+    Button3 = CreateButton(this, QStringLiteral("Delete Option"));
+    Label4 = CreateLabel(this, QStringLiteral("Assigned Key:"));
     ComboBox1 = new QComboBox(this);
     ComboBox1->setEditable(false);
     ComboBox1->addItem(QStringLiteral("?"));
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         ComboBox1->addItem(QString(QChar(letter)));
     ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setGeometry(144, 184, 73, 21);
-    Button4 = CreateButton(this, QStringLiteral("Clear All"), 144, 248, 75, 25);
+    KeepFrameVisible(ComboBox1);
+    Button4 = CreateButton(this, QStringLiteral("Clear All"));
 
     RadioGroup1 = new TRadioGroup(
         QStringLiteral("Option-Type"),
         {QStringLiteral("Link"), QStringLiteral("Script-Command"), QStringLiteral("Terminator")}, 1,
         this);
-    RadioGroup1->setGeometry(232, 64, 145, 73);
-    RadioGroup1->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 13));
+    RadioGroup1->setFont(DialogFont(QStringLiteral("MS Sans Serif"), 13));
     SetTextColor(RadioGroup1, clAqua);
     RadioGroup1->SetItemIndex(TSwitchConfig::Link);
 
     RadioGroup2 = new TRadioGroup(
         QStringLiteral("Commands"),
         {QStringLiteral("%%OPEN..."), QStringLiteral("%%CLOSE"), QStringLiteral("%%END")}, 1, this);
-    RadioGroup2->setGeometry(232, 144, 145, 65);
-    RadioGroup2->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 13));
+    RadioGroup2->setFont(DialogFont(QStringLiteral("MS Sans Serif"), 13));
     SetTextColor(RadioGroup2, clLime);
     RadioGroup2->SetItemIndex(TSwitchConfig::EndCommand);
     RadioGroup2->hide();
 
     GroupBox1 = new QGroupBox(QStringLiteral("Available Markers"), this);
-    GroupBox1->setGeometry(232, 144, 145, 129);
-    GroupBox1->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 13));
+    GroupBox1->setFont(DialogFont(QStringLiteral("MS Sans Serif"), 13));
     SetTextColor(GroupBox1, clBlue);
-    ListBox2 = CreateListBox(GroupBox1, 8, 24, 129, 97);
+    ListBox2 = CreateListBox(GroupBox1);
     SetEditColors(ListBox2, clBlue, clBlack);
     GroupBox1->hide();
 
-    Button5 = CreateButton(this, QStringLiteral("Confirm Statement"), 8, 280, 353, 25);
-    Button6 = CreateButton(this, QStringLiteral("Cancel"), 368, 280, 353, 25);
+    Button5 = CreateButton(this, QStringLiteral("Confirm Statement"));
+    Button6 = CreateButton(this, QStringLiteral("Cancel"));
+
+    LayOut();
 
     OpenDialog1 = CreateStoryDialog(this);
 
@@ -147,6 +161,88 @@ TSelectForm::TSelectForm(QWidget* parent) : QDialog(parent) {
 }
 
 TSelectForm::~TSelectForm() = default;
+
+void TSelectForm::LayOut() {
+    // The original's arrangement: the prompt, the options with their buttons and
+    // the option's type and target side by side, the statement at the right, the
+    // two closing buttons below everything.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(FromOriginal(this, 7));
+    grid->setVerticalSpacing(FromOriginal(this, 3));
+
+    grid->addWidget(Label1, 0, 3);
+    Memo1->setMinimumSize(FromOriginal(this, QSize(329, 249)));
+    grid->addWidget(Memo1, 1, 3, 3, 1);
+
+    auto* prompt = new QHBoxLayout;
+    prompt->setSpacing(FromOriginal(this, 7));
+    prompt->addWidget(Label2);
+    prompt->addWidget(Edit1, 1);
+    grid->addLayout(prompt, 1, 0, 1, 3);
+
+    grid->addWidget(Label3, 2, 0, Qt::AlignLeft | Qt::AlignBottom);
+    ListBox1->setMinimumSize(FromOriginal(this, QSize(129, 201)));
+    grid->addWidget(ListBox1, 3, 0);
+
+    auto* optionButtons = new QVBoxLayout;
+    optionButtons->setSpacing(FromOriginal(this, 7));
+    for (QPushButton* button : {Button1, Button2, Button3}) {
+        button->setMinimumSize(FromOriginal(this, QSize(75, 25)));
+        optionButtons->addWidget(button);
+    }
+    auto* key = new QVBoxLayout;
+    key->setSpacing(FromOriginal(this, 3));
+    key->addWidget(Label4);
+    key->addWidget(ComboBox1);
+    optionButtons->addLayout(key);
+    optionButtons->addStretch(1);
+    Button4->setMinimumSize(FromOriginal(this, QSize(75, 25)));
+    optionButtons->addWidget(Button4);
+    grid->addLayout(optionButtons, 3, 1);
+
+    // The commands and the markers share one place; it keeps its size while the
+    // option type shows either or neither.
+    auto* target = new QGridLayout;
+    target->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* box : {static_cast<QWidget*>(RadioGroup2), static_cast<QWidget*>(GroupBox1)}) {
+        QSizePolicy policy = box->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        box->setSizePolicy(policy);
+    }
+    target->addWidget(RadioGroup2, 0, 0, Qt::AlignTop);
+    target->addWidget(GroupBox1, 0, 0);
+    auto* markers = new QVBoxLayout(GroupBox1);
+    ListBox2->setMinimumSize(FromOriginal(this, QSize(129, 97)));
+    markers->addWidget(ListBox2);
+
+    auto* types = new QVBoxLayout;
+    types->setSpacing(FromOriginal(this, 7));
+    types->addWidget(RadioGroup1);
+    types->addLayout(target, 1);
+    RadioGroup1->setMinimumWidth(FromOriginal(this, 145));
+    grid->addLayout(types, 2, 2, 2, 1);
+    grid->setRowStretch(3, 1);
+
+    auto* closing = new QHBoxLayout;
+    closing->setSpacing(FromOriginal(this, 7));
+    for (QPushButton* button : {Button5, Button6}) {
+        button->setMinimumHeight(FromOriginal(this, 25));
+        closing->addWidget(button, 1);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    const int margin = FromOriginal(this, 8);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(FromOriginal(this, 7));
+    layout->addLayout(grid);
+    layout->addLayout(closing);
+    SetFixedDialogFrame(this, layout);
+}
+
+void TSelectForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
 
 void TSelectForm::RefreshOptionList() {
     ListBox1->clear();

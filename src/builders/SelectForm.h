@@ -81,7 +81,12 @@ public:
     QPushButton* Button6 = nullptr; // Cancel
     QFileDialog* OpenDialog1 = nullptr;
 
+protected:
+    // Every opening starts in the prompt.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void LayOut();
     void ApplyOptionTypeRule();
     void ShowComposition();
     TSwitchConfig* SelectedOption() const;

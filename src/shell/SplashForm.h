@@ -13,7 +13,8 @@ class TSplashForm : public QDialog {
 public:
     explicit TSplashForm(QWidget* parent = nullptr);
 
-    QLabel* Image1 = nullptr; // 500 x 300 picture area, empty until a picture is copied in
+    QLabel* Image1 =
+        nullptr; // picture area of at least 500 x 300, empty until a picture is copied in
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;

@@ -1,6 +1,7 @@
 // The IMAGE dialog, driven through its real widgets.
 #include "DialogSteps.h"
 #include "builders/ImageForm.h"
+#include "builders/PanelLabel.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -62,7 +64,10 @@ protected:
 
 TEST_F(ImageFormTest, StartsWithTheDefaultStatementInLimeAndConfirmDisabled) {
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Insert \u00A7IMAGE Statement"));
-    EXPECT_EQ(form.size(), QSize(417, 201));
+    // The layout sizes the dialog to its font; the user cannot resize it.
+    form.layout()->activate();
+    EXPECT_EQ(form.size(), form.minimumSize());
+    EXPECT_EQ(form.size(), form.maximumSize());
     EXPECT_EQ(form.Panel1->text(), DefaultStatement);
     EXPECT_EQ(PanelColor(form), Lime);
     EXPECT_FALSE(form.Button2->isEnabled());

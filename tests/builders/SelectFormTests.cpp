@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -66,7 +67,10 @@ protected:
 
 TEST_F(SelectFormTest, FirstUseShowsThePromptAndHidesBothBoxes) {
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Insert \u00A7SELECT Statement"));
-    EXPECT_EQ(form.size(), QSize(729, 313));
+    // The layout sizes the dialog to its font; the user cannot resize it.
+    form.layout()->activate();
+    EXPECT_EQ(form.size(), form.minimumSize());
+    EXPECT_EQ(form.size(), form.maximumSize());
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("What will you do?"));
     EXPECT_EQ(form.RadioGroup1->ItemIndex(), TSwitchConfig::Link);
     EXPECT_EQ(form.RadioGroup2->ItemIndex(), TSwitchConfig::EndCommand);
