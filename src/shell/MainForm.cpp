@@ -109,6 +109,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     linkCompleter_ = new TLinkCompleter(
         RTFEdit, [] { return EditorRTF ? EditorRTF->GetMarkers() : std::vector<std::string>(); });
     new TSpellingMenu(View1, *RTFEdit, this); // View > Spelling and the underlines
+    CreateFindBar();
     // Queued: the save question and the loading run after the drag has ended.
     connect(
         RTFEdit, &TQtRichEdit::filesDropped, this,

@@ -27,6 +27,7 @@ class TStoryStatusBar;
 class TCrashRecovery;
 class TLinkCompleter;
 class TStoryMapView;
+class TFindBar;
 class TProblemsDock;
 class TSectionQuickList;
 class TViewOptions;
@@ -82,6 +83,11 @@ public:
     QAction* GoToLine1 = nullptr;
     QAction* FollowLink1 = nullptr;
     QAction* GoBack1 = nullptr;
+    QAction* Find1 = nullptr;
+    QAction* Replace1 = nullptr;
+    QAction* FindNext1 = nullptr;
+    QAction* FindPrevious1 = nullptr;
+    TFindBar* FindBar1 = nullptr; // under the story, hidden until Find or Replace
     QAction* GoToSection1 = nullptr;
     QMenu* View1 = nullptr;
     QAction* Problems1 = nullptr;
@@ -152,6 +158,11 @@ public:
     // A Ctrl+click at this offset of the text: follows the line's link when the
     // click was on its target.
     void FollowLinkAt(std::size_t offset);
+    // Find and replace through the bar under the story (FindCommands.cpp).
+    void Find1Click();
+    void Replace1Click();
+    void FindNext1Click();
+    void FindPrevious1Click();
     // The quick list of sections (ProblemsCommands.cpp): the chosen marker's line
     // takes the caret, as in the sections view.
     void GoToSection1Click();
@@ -218,6 +229,7 @@ private:
     void OfferRecovery();
 
     void FollowTarget(const TOptionTarget& target);
+    void CreateFindBar();
     void CreateStoryMap();
     void CreateProblemsAndSections();
     void MoveCaretTo(int position);
