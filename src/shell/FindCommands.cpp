@@ -12,6 +12,9 @@ namespace qor {
 void TMainForm::CreateFindBar() {
     FindBar1 = new TFindBar(RTFEdit, this);
     PlaceBelowCentralWidget(*this, FindBar1);
+    // Moved into the bar's column, the story came last in the focus chain; it
+    // still takes the keys when the window first shows.
+    RTFEdit->setFocus();
     connect(FindBar1, &TFindBar::charactersRefused, this, &TMainForm::ShowRefusedCharacters);
     connect(FindBar1, &TFindBar::textReplaced, this, [this](int count) {
         RunFormCommand([this, count] {

@@ -110,6 +110,20 @@ protected:
     TFindBar* bar_ = nullptr;
 };
 
+// The bar and the story share the window's centre: the story still takes the
+// keys when the window first shows.
+class FindBarPlacementTest : public MainWindowTest {};
+
+TEST_F(FindBarPlacementTest, TheStoryHasTheFocusWhenTheWindowFirstShows) {
+    FirstRun = false;
+    main_->show();
+    QApplication::setActiveWindow(main_);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), edit_);
+    EXPECT_TRUE(main_->FindBar1->isHidden());
+}
+
 const std::vector<TPlace> AllCats = {{3, 4, 3}, {4, 7, 3},  {5, 14, 3}, {6, 2, 3},
                                      {7, 0, 3}, {7, 11, 3}, {7, 22, 3}};
 
