@@ -13,6 +13,7 @@ packages=(
     fonts-liberation
     xvfb xdotool x11-utils
     python3
+    cmark-gfm
 )
 (($#)) && packages=("$@")
 

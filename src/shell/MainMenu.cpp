@@ -77,7 +77,7 @@ const TMenuTable MainMenu[] = {
     }},
     {&TMainForm::Search1, "&Search", {
         {&TMainForm::GoToLine1, "&Go to Line...", "Ctrl+G", &TMainForm::GoToLine1Click},
-        {&TMainForm::FollowLink1, "&Follow Link", "Ctrl+Return", &TMainForm::FollowLink1Click,
+        {&TMainForm::FollowLink1, "Follow &Link", "Ctrl+Return", &TMainForm::FollowLink1Click,
          nullptr, "Ctrl+Enter"},
         {&TMainForm::GoBack1, "Go &Back", "Alt+Left", &TMainForm::GoBack1Click},
         Separator,
