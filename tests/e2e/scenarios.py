@@ -4,7 +4,7 @@ import os
 
 from desktop import Failure
 from scenario_run import MAIN_WINDOW, SETTINGS_FILE, SPLASH, ScenarioRun, first_difference
-from settings import read_ini
+from settings import read_ini, split_editor_sections
 
 STORY = "story.qor"
 DEFAULT_SETTINGS = "default-settings.ini"
@@ -54,10 +54,15 @@ def typed_line_is_saved_to_the_story_given(s: ScenarioRun):
     s.expect_golden(STORY, "typed-line.expected.qor", changed_from=s.fixture_bytes(STORY))
     if s.desktop.find_window("Save QOR-File") is not None:
         raise Failure("Save asked for a name although the story has one")
-    # Saved, so nothing is unsaved: quitting asks nothing and leaves the settings alone.
+    # Saved, so nothing is unsaved: quitting asks nothing and leaves the original
+    # settings alone; the story joins File > Recent in a section of its own.
     s.quit_and_expect_exit()
-    if s.read(SETTINGS_FILE) != s.fixture_bytes(DEFAULT_SETTINGS):
-        raise Failure("quitting after a save rewrote %s" % SETTINGS_FILE)
+    original, own = split_editor_sections(s.read(SETTINGS_FILE))
+    if original != s.fixture_bytes(DEFAULT_SETTINGS):
+        raise Failure("quitting after a save rewrote %s: %s" % (
+            SETTINGS_FILE, first_difference(s.fixture_bytes(DEFAULT_SETTINGS), original)))
+    if os.path.basename(own.get(("recent", "file1"), "")) != STORY:
+        raise Failure("the saved story is not first in [Recent]: %r" % own)
 
 
 # What the settings file holds after closing on the opened story without saving it:
