@@ -17,7 +17,11 @@ void TMainForm::CreateStoryMap() {
 }
 
 void TMainForm::StoryMap1Click() {
+    const bool opening = StoryMap1->isChecked() && !StoryMapView1->isVisible();
     StoryMapView1->setVisible(StoryMap1->isChecked());
+    // A map needs room: a third of the window, unless the user made it wider.
+    if (opening && StoryMapView1->width() < width() / 3)
+        resizeDocks({StoryMapView1}, {width() / 3}, Qt::Horizontal);
 }
 
 } // namespace qor

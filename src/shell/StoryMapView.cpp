@@ -13,7 +13,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -131,6 +133,8 @@ void TStoryMapView::BuildFinished(const std::shared_ptr<TBuild>& build) {
         if (build->Error.empty()) {
             layout_ = std::move(build->Layout);
             DrawStoryMap(*canvas_->scene(), layout_);
+            if (!shownAny_)
+                ShowStoryStart();
             ShowNote(QString());
         } else {
             ShowNote(QStringLiteral("The map could not be drawn: %1")
@@ -148,6 +152,19 @@ void TStoryMapView::BuildFinished(const std::shared_ptr<TBuild>& build) {
         else if (isVisible())
             debounce_->start();
     }
+}
+
+void TStoryMapView::ShowStoryStart() {
+    // As much of the map as stays readable, from its top, where the first section is.
+    const QRectF drawing = canvas_->scene()->itemsBoundingRect();
+    const QSize view = canvas_->viewport()->size();
+    if (drawing.isEmpty() || view.isEmpty())
+        return;
+    const double fit = std::min(view.width() / drawing.width(), view.height() / drawing.height());
+    const double scale = std::clamp(fit, 0.5, 1.0);
+    canvas_->resetTransform();
+    canvas_->scale(scale, scale);
+    canvas_->centerOn(drawing.center().x(), drawing.top() + view.height() / (2 * scale));
 }
 
 bool TStoryMapView::LooksSlow(std::size_t size) const {

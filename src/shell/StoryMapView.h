@@ -64,6 +64,8 @@ private:
     void StartBuild();
     void BuildFinished(const std::shared_ptr<TBuild>& build);
     void JumpToLine(int line);
+    // The first drawing: zoomed to fit where that stays readable, its top in view.
+    void ShowStoryStart();
     void ShowNote(const QString& text);
     // A build of `size` bytes of text would take longer than the limit, judged
     // by the last one.

@@ -1,0 +1,81 @@
+// The sample story in the whole window, with the problems panel, the story map and
+// spelling all at work on it at once, as the manual and the README show it. The
+// pictures land in the tests' screenshot folder.
+#include "LayoutCheck.h"
+#include "MainWindowFixture.h"
+#include "core/QOREditorRTF.h"
+#include "shell/SpellingMenu.h"
+#include "shell/StoryMapView.h"
+#include "shell/TextMarks.h"
+
+#include <QAction>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+
+#include <string>
+
+namespace qor::test {
+namespace {
+
+// The words of a line under a mark layer.
+QStringList MarkedWords(const QTextBlock& block, TMarkLayer layer) {
+    QStringList words;
+    for (const TMarkRange& mark : BlockMarks(block, layer))
+        words << block.text().mid(mark.Position, mark.Length);
+    return words;
+}
+
+TEST_F(MainWindowTest, TheSampleStoryWithProblemsMapAndSpellingTogether) {
+    if (!QFile::exists(QStringLiteral("/usr/share/hunspell/en_US.dic")))
+        GTEST_SKIP() << "the en_US dictionary is not installed";
+    QFile sample(QStringLiteral(QOR_SOURCE_DIR "/examples/sample.qor"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    std::string story = sample.readAll().toStdString();
+    // One misspelt word and one link to a section that is not written yet.
+    const std::string sentence = "as you reach the old lighthouse.";
+    const std::size_t at = story.find(sentence);
+    ASSERT_NE(at, std::string::npos);
+    story.replace(at, sentence.size(), "as you reach the old lighthuose.");
+    const std::string option = "\xA7POS No ?= . #N";
+    const std::size_t optionAt = story.find(option);
+    ASSERT_NE(optionAt, std::string::npos);
+    story.insert(optionAt, "\xA7POS Ask about the ship ?= Harbour #A\r\n");
+
+    FirstRun = false;
+    main_->resize(1200, 760);
+    main_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+    EditorRTF->LoadFromText(story);
+    FileModified = false;
+
+    auto* spelling = main_->findChild<TSpellingMenu*>();
+    ASSERT_NE(spelling, nullptr);
+    spelling->Choose("en_US");
+    QSignalSpy mapShown(main_->StoryMapView1, &TStoryMapView::mapShown);
+    main_->StoryMap1->trigger();
+    ASSERT_TRUE(mapShown.wait(20000));
+
+    const QTextDocument* doc = edit_->document();
+    QTextBlock misspelt, brokenLink;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block.text().contains(QStringLiteral("lighthuose")))
+            misspelt = block;
+        if (block.text().contains(QStringLiteral("?= Harbour")))
+            brokenLink = block;
+    }
+    ASSERT_TRUE(misspelt.isValid() && brokenLink.isValid());
+    QTRY_COMPARE_WITH_TIMEOUT(MarkedWords(misspelt, TMarkLayer::Spelling),
+                              QStringList{QStringLiteral("lighthuose")}, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!BlockMarks(brokenLink, TMarkLayer::Problem).empty(), 20000);
+    // The statement's words and the link target are no prose to spell.
+    EXPECT_TRUE(MarkedWords(brokenLink, TMarkLayer::Spelling).isEmpty());
+
+    QTest::qWait(100); // let the view draw what it was told
+    SaveScreenshot(*main_, QStringLiteral("editor"));
+    SaveScreenshot(*edit_, QStringLiteral("spelling"));
+}
+
+} // namespace
+} // namespace qor::test
