@@ -51,6 +51,7 @@ void TProblemChecker::SetActive(bool active) {
 }
 
 void TProblemChecker::TextChanged() {
+    waitingForStory_ = false;
     ++revision_;
     lastChange_.start();
     // A keystroke only notes its time: re-arming the timer every time costs more.
@@ -69,7 +70,7 @@ void TProblemChecker::PauseEnded() {
 void TProblemChecker::CheckNow() {
     pause_.stop();
     // A check still running decides when it ends whether the text needs another.
-    if (!active_ || running_)
+    if (!active_ || running_ || waitingForStory_)
         return;
     running_ = true;
     auto text = std::make_shared<const std::string>(edit_.Text());

@@ -57,6 +57,10 @@ public:
 
     void SetDelay(int milliseconds) { delay_ = milliseconds; }
 
+    // The text the control holds now is no story (the welcome text): it is not
+    // checked, and checking starts with its first change.
+    void WaitForStory() { waitingForStory_ = true; }
+
     // Checks the text now, without waiting for the pause (when active).
     void CheckNow();
 
@@ -87,6 +91,7 @@ private:
     std::vector<TProblem> problems_;
     bool active_ = true;
     bool running_ = false;
+    bool waitingForStory_ = false;
     std::uint64_t revision_ = 0; // counts the text's changes
     // Last member: it is destroyed first and waits for a running check, whose
     // result then goes nowhere.

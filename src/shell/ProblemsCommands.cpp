@@ -12,6 +12,8 @@ namespace qor {
 
 void TMainForm::CreateProblemsAndSections() {
     ProblemsDock = new TProblemsDock(*RTFEdit, this);
+    // The welcome text is no story: it shows no header errors.
+    ProblemsDock->Checker().WaitForStory();
     ProblemsDock->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea |
                                   Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     addDockWidget(Qt::BottomDockWidgetArea, ProblemsDock);

@@ -91,6 +91,25 @@ protected:
     std::string header_;
 };
 
+TEST(ProblemsDockStartTest, TheWelcomeTextIsNoStoryButTheFirstStoryIsChecked) {
+    TempWorkingFolder folder;
+    TApplicationForms forms;
+    FirstRun = false;
+    MainForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+    TProblemChecker& checker = MainForm->ProblemsDock->Checker();
+    QTest::qWait(TProblemChecker::DefaultDelay + 200);
+    QTRY_VERIFY(!checker.Pending());
+    EXPECT_TRUE(checker.Problems().empty());
+    EXPECT_EQ(MainForm->ProblemsDock->ProblemList->topLevelItemCount(), 0);
+    for (QTextBlock b = MainForm->RTFEdit->document()->begin(); b.isValid(); b = b.next())
+        EXPECT_TRUE(BlockMarks(b, TMarkLayer::Problem).empty()) << b.blockNumber();
+
+    // A story without its "<BODY>" line is.
+    MainForm->RTFEdit->SetText("QOR 4,0\r\nnothing else\r\n");
+    QTRY_VERIFY(!checker.Problems().empty());
+}
+
 TEST_F(ProblemsDockTest, FindingsAppearOnceTheTypingPauses) {
     EXPECT_TRUE(dock_->isVisible());
     EXPECT_EQ(dock_->windowTitle(), "Problems");
