@@ -20,6 +20,8 @@ namespace {
 
 // Lines checked at once after a colouring, beside those on screen.
 constexpr std::size_t LinesAtOnce = 100;
+// Waiting work of more bytes than this looks for the lines on screen first.
+constexpr std::size_t ScreenFirstBytes = 16384;
 // Lines checked between two looks at the clock while idle, and how long a slice lasts.
 constexpr std::size_t LinesPerStep = 200;
 constexpr qint64 IdleSliceMs = 8;
@@ -42,6 +44,13 @@ TSpellChecker::TSpellChecker(TQtRichEdit& edit, QObject* parent) : QObject(paren
     idle_.setSingleShot(true);
     idle_.setInterval(0);
     connect(&idle_, &QTimer::timeout, this, &TSpellChecker::CheckIdleSlice);
+    caretMoved_.setSingleShot(true);
+    caretMoved_.setInterval(0);
+    connect(&caretMoved_, &QTimer::timeout, this, &TSpellChecker::OnCaretMoved);
+    connect(&edit_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (caretWord_)
+            caretMoved_.start();
+    });
 }
 
 void TSpellChecker::SetSpeller(std::unique_ptr<TSpeller> speller) {
@@ -58,6 +67,7 @@ void TSpellChecker::SetSpeller(std::unique_ptr<TSpeller> speller) {
 // ---- Following the text ----
 
 void TSpellChecker::OnSpliced(std::size_t at, std::size_t removed, std::size_t added) {
+    caretWord_.reset(); // its line is checked again after the edit
     if (categoriesKnown_)
         categories_.Splice(at, removed, added);
     pending_.Splice(at, removed, added);
@@ -69,6 +79,7 @@ void TSpellChecker::OnSpliced(std::size_t at, std::size_t removed, std::size_t a
 }
 
 void TSpellChecker::OnReplaced() {
+    caretWord_.reset();
     categoriesKnown_ = false;
     pending_.Clear();
     uncoloured_.Clear();
@@ -146,14 +157,20 @@ void TSpellChecker::OnRunsApplied(std::size_t begin, std::size_t end,
 void TSpellChecker::CheckSome(std::size_t budget) {
     if (!speller_ || !categoriesKnown_)
         return;
-    // The lines on screen first.
-    QWidget* const view = edit_.viewport();
-    const std::size_t top = edit_.ToTextOffset(edit_.cursorForPosition(QPoint(0, 0)).position());
-    const std::size_t bottom = edit_.ToTextOffset(
-        edit_.cursorForPosition(QPoint(view->width(), view->height())).position());
-    const std::size_t screenEnd = std::min(edit_.Text().find('\r', bottom), edit_.Text().size());
-    while (const std::optional<TByteRange> shown = pending_.FirstWithin(top, screenEnd + 1))
-        CheckLines(shown->first, shown->second, static_cast<std::size_t>(-1));
+    // Much to do: the lines on screen first.
+    if (!pending_.Empty() &&
+        pending_.Stretches().back().second - pending_.Stretches().front().first >
+            ScreenFirstBytes) {
+        QWidget* const view = edit_.viewport();
+        const std::size_t top =
+            edit_.ToTextOffset(edit_.cursorForPosition(QPoint(0, 0)).position());
+        const std::size_t bottom = edit_.ToTextOffset(
+            edit_.cursorForPosition(QPoint(view->width(), view->height())).position());
+        const std::size_t screenEnd =
+            std::min(edit_.Text().find('\r', bottom), edit_.Text().size());
+        while (const std::optional<TByteRange> shown = pending_.FirstWithin(top, screenEnd + 1))
+            CheckLines(shown->first, shown->second, static_cast<std::size_t>(-1));
+    }
     while (budget > 0 && !pending_.Empty()) {
         const TByteRange next = pending_.Stretches().front();
         budget -=
@@ -193,6 +210,7 @@ std::size_t TSpellChecker::CheckLines(std::size_t begin, std::size_t end, std::s
     std::vector<TByteRange> words;
     std::vector<TMarkRange> marks;
     std::size_t count = 0;
+    const std::optional<std::size_t> caret = CaretOffset();
     while (count < maxLines && line < end && line < text.size() && block.isValid()) {
         std::size_t lineEnd = text.find('\r', line);
         if (lineEnd == std::string::npos)
@@ -200,9 +218,14 @@ std::size_t TSpellChecker::CheckLines(std::size_t begin, std::size_t end, std::s
         words.clear();
         AppendMisspeltWords(text, line, lineEnd, bodyStart_, categories_, *speller_, words);
         marks.clear();
-        for (const TByteRange& word : words)
+        for (const TByteRange& word : words) {
+            if (caret && *caret >= word.first && *caret <= word.second) {
+                caretWord_ = word;
+                continue;
+            }
             marks.push_back(
                 {static_cast<int>(word.first - line), static_cast<int>(word.second - word.first)});
+        }
         story.SetBlockMarks(block, TMarkLayer::Spelling, marks);
         line = lineEnd + 2;
         block = block.next();
@@ -211,6 +234,25 @@ std::size_t TSpellChecker::CheckLines(std::size_t begin, std::size_t end, std::s
     const bool done = line >= end || line >= text.size() || !block.isValid();
     pending_.Remove(std::min(first, begin), done ? std::max(end, line) : line);
     return count;
+}
+
+std::optional<std::size_t> TSpellChecker::CaretOffset() const {
+    const QTextCursor cursor = edit_.textCursor();
+    if (cursor.hasSelection())
+        return std::nullopt;
+    return edit_.ToTextOffset(cursor.position());
+}
+
+void TSpellChecker::OnCaretMoved() {
+    // An edit that is still to be coloured checks the line itself.
+    if (!caretWord_ || !speller_ || !categoriesKnown_ || !uncoloured_.Empty())
+        return;
+    const TByteRange word = *caretWord_;
+    const std::optional<std::size_t> caret = CaretOffset();
+    if (caret && *caret >= word.first && *caret <= word.second)
+        return;
+    caretWord_.reset();
+    CheckLines(word.first, word.second, 1);
 }
 
 void TSpellChecker::RecheckMarkedLines() {

@@ -7,7 +7,9 @@
 // categories of the bytes come from the runs each colouring hands the control,
 // and after a colouring only the lines that were edited or changed category are
 // checked again. Lines on screen are checked at once; a large stretch (a story
-// just opened) is checked a slice at a time while the program is idle.
+// just opened) is checked a slice at a time while the program is idle. The word
+// at the caret is not underlined while it is being typed: its line is checked
+// again once the caret leaves it.
 #include "spelling/CategoryRuns.h"
 #include "spelling/PendingStretches.h"
 #include "spelling/Speller.h"
@@ -65,6 +67,9 @@ private:
     // Moves the marks of the edited line along with an edit, dropping those it touched.
     void FollowEdit(std::size_t at, std::size_t removed, std::size_t added);
     void RefreshBodyStart(std::size_t at, std::size_t added);
+    // The caret's offset in the text while nothing is selected.
+    std::optional<std::size_t> CaretOffset() const;
+    void OnCaretMoved();
 
     TQtRichEdit& edit_;
     std::unique_ptr<TSpeller> speller_;
@@ -74,6 +79,8 @@ private:
     TPendingStretches pending_;    // lines to check after the next colouring or when idle
     TPendingStretches uncoloured_; // edited since the last colouring
     QTimer idle_;
+    std::optional<TByteRange> caretWord_; // left without an underline at the caret
+    QTimer caretMoved_;                   // looks at the caret once its move is done
 };
 
 } // namespace qor

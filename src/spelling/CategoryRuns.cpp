@@ -127,7 +127,8 @@ std::vector<TByteRange> TCategoryRuns::Apply(std::size_t begin, std::size_t end,
             from = stop;
         }
     });
-    Replace(begin, end, end - begin, middle);
+    if (!changed.empty()) // as a rule nothing changes while typing: no runs to move then
+        Replace(begin, end, end - begin, middle);
     return changed;
 }
 

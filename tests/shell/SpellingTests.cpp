@@ -117,6 +117,10 @@ TEST_F(SpellCheckerTest, UnderlinesStayOutOfTheDocumentItsHistoryAndTheSavedFile
     }
     document_.HighlightEdits();
     plainDocument.HighlightEdits();
+    // The word at the caret waits until the caret leaves it.
+    EXPECT_EQ(Underlines(edit_)[21], (std::vector<std::string>{"helo", "xyz"}));
+    edit_.moveCursor(QTextCursor::Start);
+    QCoreApplication::processEvents();
     EXPECT_EQ(Underlines(edit_)[21], (std::vector<std::string>{"helo", "xyz", "forrest"}));
     EXPECT_EQ(edit_.document()->availableUndoSteps(), plainEdit.document()->availableUndoSteps());
 
@@ -138,10 +142,10 @@ TEST_F(SpellCheckerTest, AfterAnEditOnlyTheChangedLinesAreCheckedAgain) {
     TStoryTextDocument& story = edit_.StoryDocument();
     story.SetBlockMarks(edit_.document()->findBlockByNumber(20), TMarkLayer::Spelling, {});
 
-    TypeAt(OffsetOf("helo three"), "zq "); // line 22
+    TypeAt(OffsetOf("helo three"), "zq "); // line 22, the caret now at "helo"
     TUnderlines after = Underlines(edit_);
     EXPECT_EQ(after.count(20), 0u) << "an untouched line was checked again";
-    EXPECT_EQ(after[22], (std::vector<std::string>{"zq", "helo", "three"}));
+    EXPECT_EQ(after[22], (std::vector<std::string>{"zq", "three"}));
 
     // A marker start turns line 23 into a marker: its category changed.
     TypeAt(OffsetOf("helo four"), "$$");
