@@ -53,10 +53,7 @@ class FindBarTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        FirstRun = false;
-        main_->show();
-        QApplication::setActiveWindow(main_);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+        ASSERT_TRUE(ShowWindow());
         ShowText(Story);
         EditorRTF->Highlight();
         edit_->ClearUndo();
@@ -115,10 +112,7 @@ protected:
 class FindBarPlacementTest : public MainWindowTest {};
 
 TEST_F(FindBarPlacementTest, TheStoryHasTheFocusWhenTheWindowFirstShows) {
-    FirstRun = false;
-    main_->show();
-    QApplication::setActiveWindow(main_);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+    ASSERT_TRUE(ShowWindow());
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), edit_);
     EXPECT_TRUE(main_->FindBar1->isHidden());

@@ -32,9 +32,7 @@ class LinkNavigationTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        FirstRun = false;
-        main_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+        ASSERT_TRUE(ShowWindow());
         ShowText(Story);
     }
 

@@ -25,9 +25,7 @@ class ProblemsDockTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        FirstRun = false;
-        main_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+        ASSERT_TRUE(ShowWindow());
         dock_ = main_->ProblemsDock;
         list_ = dock_->ProblemList;
         EditorRTF->NewDocument();

@@ -29,9 +29,7 @@ class SectionQuickListTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        FirstRun = false;
-        main_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+        ASSERT_TRUE(ShowWindow());
         ShowText(Story);
         edit_->setTextCursor(QTextCursor(edit_->document()->findBlockByNumber(2)));
         quick_ = main_->SectionQuickList;

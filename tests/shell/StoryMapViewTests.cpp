@@ -37,9 +37,7 @@ class StoryMapViewTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        FirstRun = false;
-        main_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+        ASSERT_TRUE(ShowWindow());
         ShowText(Story);
         map_ = main_->StoryMapView1;
         ASSERT_NE(map_, nullptr);

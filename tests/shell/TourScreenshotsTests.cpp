@@ -43,10 +43,8 @@ TEST_F(MainWindowTest, TheSampleStoryWithProblemsMapAndSpellingTogether) {
     ASSERT_NE(optionAt, std::string::npos);
     story.insert(optionAt, "\xA7POS Ask about the ship ?= Harbour #A\r\n");
 
-    FirstRun = false;
     main_->resize(1200, 760);
-    main_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+    ASSERT_TRUE(ShowWindow());
     EditorRTF->LoadFromText(story);
     FileModified = false;
 

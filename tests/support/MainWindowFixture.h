@@ -10,7 +10,9 @@
 #include "shell/QtRichEdit.h"
 #include "shell/SplashForm.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
@@ -30,6 +32,14 @@ protected:
     void ShowText(const std::string& text) {
         edit_->SetText(text);
         FileModified = false;
+    }
+    // Shows the main window as it is after the start-up step, active; true once it
+    // is on screen.
+    bool ShowWindow() {
+        FirstRun = false;
+        main_->show();
+        QApplication::setActiveWindow(main_);
+        return QTest::qWaitForWindowExposed(main_);
     }
     bool IsColoured(std::size_t offset) const { return edit_->FontAt(offset) != edit_->BaseFont(); }
 
