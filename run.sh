@@ -9,7 +9,7 @@ project=$(cd "$(dirname "$0")" && pwd)
 build_dir="$project/build/release"
 cmake -S "$project" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DQOR_BUILD_TESTS=OFF \
     -DQOR_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build_dir" --target qor-editor -j"$(nproc)"
+cmake --build "$build_dir" --target qor-editor manual -j"$(nproc)"
 
 story=${1:-"$project/examples/sample.qor"}
 exec "$build_dir/app/qor-editor" "$story"
