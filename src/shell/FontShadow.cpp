@@ -18,26 +18,6 @@ void AddRange(std::vector<TOffsetRange>& ranges, std::size_t begin, std::size_t 
 
 } // namespace
 
-void TFontShadow::Reset(std::size_t size) {
-    size_ = size;
-    runs_.clear();
-    if (size > 0)
-        runs_.push_back({0, 0});
-}
-
-std::size_t TFontShadow::RunAt(std::size_t offset) const {
-    if (offset >= size_)
-        return runs_.size();
-    const auto after =
-        std::upper_bound(runs_.begin(), runs_.end(), offset,
-                         [](std::size_t o, const TRun& run) { return o < run.Start; });
-    return static_cast<std::size_t>(after - runs_.begin()) - 1;
-}
-
-std::uint16_t TFontShadow::At(std::size_t offset) const {
-    return runs_[RunAt(offset)].Font;
-}
-
 const TFont& TFontShadow::FontOf(std::uint16_t index, const TFont& base) const {
     return index == 0 || index >= fonts_.size() ? base : fonts_[index];
 }
@@ -58,8 +38,8 @@ std::uint16_t TFontShadow::Intern(const TFont& font, const TFont& base) {
 
 void TFontShadow::Compact() {
     std::vector<bool> used(fonts_.size(), false);
-    for (const TRun& run : runs_)
-        used[run.Font] = true;
+    for (const TRun& run : runs_.Runs())
+        used[run.Value] = true;
     std::vector<std::uint16_t> renumber(fonts_.size(), 0);
     std::vector<TFont> kept{TFont{}};
     for (std::size_t i = 1; i < fonts_.size(); ++i) {
@@ -68,79 +48,23 @@ void TFontShadow::Compact() {
         renumber[i] = static_cast<std::uint16_t>(kept.size());
         kept.push_back(fonts_[i]);
     }
-    for (TRun& run : runs_)
-        run.Font = renumber[run.Font];
+    // Renumbering keeps used fonts apart, so neighbouring runs stay different.
+    std::vector<TRun> renumbered = runs_.Runs();
+    for (TRun& run : renumbered)
+        run.Value = renumber[run.Value];
+    runs_.Swap(renumbered);
     fonts_ = std::move(kept);
     ++generation_;
 }
 
-void TFontShadow::Replace(std::size_t begin, std::size_t end, std::size_t length,
-                          std::uint16_t index) {
-    const std::size_t first = RunAt(begin); // runs_.size() when appending
-    const std::size_t last = RunAt(end);    // the run going on after `end`, if any
-    const std::ptrdiff_t delta =
-        static_cast<std::ptrdiff_t>(length) - static_cast<std::ptrdiff_t>(end - begin);
-    const auto moved = [delta](std::size_t start) {
-        return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(start) + delta);
-    };
-
-    // The runs from the one before the change to the one after it are written
-    // anew (in their new places), so that neighbours in one font can merge.
-    std::vector<TRun> pieces;
-    const std::size_t low = first > 0 ? first - 1 : 0;
-    if (first > 0)
-        pieces.push_back(runs_[first - 1]);
-    if (first < runs_.size() && runs_[first].Start < begin)
-        pieces.push_back(runs_[first]);
-    if (length > 0)
-        pieces.push_back({begin, index});
-    std::size_t high = runs_.size();
-    if (last < runs_.size()) {
-        pieces.push_back({begin + length, runs_[last].Font});
-        high = last + 1;
-        if (high < runs_.size()) {
-            pieces.push_back({moved(runs_[high].Start), runs_[high].Font});
-            ++high;
-        }
-    }
-    std::vector<TRun> merged;
-    for (const TRun& run : pieces)
-        if (merged.empty() || merged.back().Font != run.Font)
-            merged.push_back(run);
-
-    if (delta != 0)
-        for (std::size_t r = high; r < runs_.size(); ++r)
-            runs_[r].Start = moved(runs_[r].Start);
-    size_ = moved(size_);
-    const auto at = runs_.begin() + static_cast<std::ptrdiff_t>(low);
-    const std::size_t replaced = high - low;
-    if (replaced == merged.size()) {
-        std::copy(merged.begin(), merged.end(), at);
-    } else {
-        runs_.erase(at, at + static_cast<std::ptrdiff_t>(replaced));
-        runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(low), merged.begin(),
-                     merged.end());
-    }
-}
-
-void TFontShadow::Splice(std::size_t at, std::size_t removed, std::size_t added) {
-    std::uint16_t typed = 0;
-    if (at > 0)
-        typed = At(at - 1);
-    else if (at + removed < size_)
-        typed = At(at + removed);
-    Replace(at, at + removed, added, typed);
-}
-
 bool TFontShadow::Fill(std::size_t begin, std::size_t end, std::uint16_t index) {
-    end = std::min(end, size_);
+    end = std::min(end, Size());
     if (begin >= end)
         return false;
-    const std::size_t run = RunAt(begin);
-    const std::size_t runEnd = run + 1 < runs_.size() ? runs_[run + 1].Start : size_;
-    if (runs_[run].Font == index && runEnd >= end)
+    const std::size_t run = runs_.RunAt(begin);
+    if (runs_.Runs()[run].Value == index && runs_.RunEnd(run) >= end)
         return false;
-    Replace(begin, end, end - begin, index);
+    runs_.Replace(begin, end, end - begin, index);
     return true;
 }
 
@@ -158,16 +82,17 @@ std::vector<TOffsetRange> TFontShadow::ApplyRunsInRange(const std::vector<TFont>
                                                         std::size_t begin, std::size_t end,
                                                         const std::vector<TFontRun>& runs,
                                                         const TFont& base) {
-    end = std::min(end, size_);
+    end = std::min(end, Size());
     if (begin >= end)
         return {};
     const std::vector<std::uint16_t> indexOf = InternAll(fonts, base);
 
-    // The new runs of the stretch, from its start, neighbours in different fonts.
+    // The new runs of the stretch, starts counted from `begin`, neighbours in
+    // different fonts.
     std::vector<TRun> fresh;
     const auto add = [&](std::size_t start, std::uint16_t index) {
-        if (fresh.empty() || fresh.back().Font != index)
-            fresh.push_back(TRun{start, index});
+        if (fresh.empty() || fresh.back().Value != index)
+            fresh.emplace_back(start - begin, index);
     };
     std::size_t covered = begin;
     for (const TFontRun& run : runs) {
@@ -184,49 +109,20 @@ std::vector<TOffsetRange> TFontShadow::ApplyRunsInRange(const std::vector<TFont>
         add(covered, 0);
 
     // What differs from the fonts the stretch has now.
-    const std::size_t first = RunAt(begin);
-    const std::size_t last = RunAt(end - 1);
+    const std::vector<TRun>& kept = runs_.Runs();
     std::vector<TOffsetRange> changed;
-    for (std::size_t r = first, f = 0, at = begin; at < end;) {
-        const std::size_t oldEnd = std::min(end, r + 1 < runs_.size() ? runs_[r + 1].Start : size_);
-        const std::size_t newEnd = f + 1 < fresh.size() ? fresh[f + 1].Start : end;
+    for (std::size_t r = runs_.RunAt(begin), f = 0, at = begin; at < end;) {
+        const std::size_t oldEnd = std::min(end, runs_.RunEnd(r));
+        const std::size_t newEnd = f + 1 < fresh.size() ? begin + fresh[f + 1].Start : end;
         const std::size_t stop = std::min(oldEnd, newEnd);
-        if (runs_[r].Font != fresh[f].Font)
+        if (kept[r].Value != fresh[f].Value)
             AddRange(changed, at, stop);
         at = stop;
         r += oldEnd == stop;
         f += newEnd == stop;
     }
-    if (changed.empty())
-        return changed;
-
-    // The runs from the one before the stretch to the one after it are written anew,
-    // so that neighbours in one font merge.
-    std::vector<TRun> pieces;
-    std::size_t low = first;
-    if (first > 0)
-        pieces.push_back(runs_[--low]);
-    if (runs_[first].Start < begin)
-        pieces.push_back(runs_[first]);
-    pieces.insert(pieces.end(), fresh.begin(), fresh.end());
-    std::size_t high = last + 1;
-    const std::size_t lastEnd = high < runs_.size() ? runs_[high].Start : size_;
-    if (lastEnd > end)
-        pieces.push_back(TRun{end, runs_[last].Font});
-    if (high < runs_.size())
-        pieces.push_back(runs_[high++]);
-    std::vector<TRun> merged;
-    for (const TRun& run : pieces)
-        if (merged.empty() || merged.back().Font != run.Font)
-            merged.push_back(run);
-    const auto at = runs_.begin() + static_cast<std::ptrdiff_t>(low);
-    if (high - low == merged.size()) {
-        std::copy(merged.begin(), merged.end(), at);
-    } else {
-        runs_.erase(at, runs_.begin() + static_cast<std::ptrdiff_t>(high));
-        runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(low), merged.begin(),
-                     merged.end());
-    }
+    if (!changed.empty())
+        runs_.Replace(begin, end, end - begin, fresh);
     return changed;
 }
 
@@ -245,13 +141,14 @@ std::vector<TOffsetRange> TFontShadow::ApplyRuns(const std::vector<TFont>& fonts
     TRun* const first = fresh.data();
     TRun* out = first;
     const auto add = [&](std::size_t start, std::uint16_t index) {
-        if (out == first || out[-1].Font != index)
+        if (out == first || out[-1].Value != index)
             *out++ = TRun{start, index};
     };
+    const std::size_t size = Size();
     std::size_t covered = 0;
     for (const TFontRun& run : runs) {
-        const std::size_t begin = std::min(std::max(run.Start, covered), size_);
-        const std::size_t end = std::min(run.Start + run.Length, size_);
+        const std::size_t begin = std::min(std::max(run.Start, covered), size);
+        const std::size_t end = std::min(run.Start + run.Length, size);
         if (covered < begin)
             add(covered, 0);
         if (begin >= end) {
@@ -261,12 +158,12 @@ std::vector<TOffsetRange> TFontShadow::ApplyRuns(const std::vector<TFont>& fonts
         add(begin, run.FontIndex < indexOf.size() ? indexOf[run.FontIndex] : 0);
         covered = end;
     }
-    if (covered < size_)
+    if (covered < size)
         add(covered, 0);
     fresh.resize(static_cast<std::size_t>(out - first));
 
-    std::vector<TOffsetRange> changed = Differences(runs_, fresh);
-    runs_.swap(fresh);
+    std::vector<TOffsetRange> changed = Differences(runs_.Runs(), fresh);
+    runs_.Swap(fresh);
     return changed;
 }
 
@@ -276,7 +173,7 @@ std::vector<TOffsetRange> TFontShadow::Differences(const std::vector<TRun>& befo
     // start and at the end (the same start and font in both), then walk the rest
     // in step.
     const auto same = [](const TRun& a, const TRun& b) {
-        return a.Start == b.Start && a.Font == b.Font;
+        return a.Start == b.Start && a.Value == b.Value;
     };
     const std::size_t common = std::min(before.size(), after.size());
     std::size_t prefix = 0;
@@ -293,13 +190,13 @@ std::vector<TOffsetRange> TFontShadow::Differences(const std::vector<TRun>& befo
     std::size_t o = prefix > 0 ? prefix - 1 : 0;
     std::size_t n = o;
     std::size_t at = before.empty() ? 0 : before[o].Start;
-    const std::size_t stop = suffix > 0 ? before[before.size() - suffix].Start : size_;
+    const std::size_t stop = suffix > 0 ? before[before.size() - suffix].Start : Size();
     std::vector<TOffsetRange> changed;
     while (at < stop) {
-        const std::size_t oldEnd = o + 1 < before.size() ? before[o + 1].Start : size_;
-        const std::size_t newEnd = n + 1 < after.size() ? after[n + 1].Start : size_;
+        const std::size_t oldEnd = o + 1 < before.size() ? before[o + 1].Start : Size();
+        const std::size_t newEnd = n + 1 < after.size() ? after[n + 1].Start : Size();
         const std::size_t end = std::min(oldEnd, newEnd);
-        if (before[o].Font != after[n].Font)
+        if (before[o].Value != after[n].Value)
             AddRange(changed, at, end);
         at = end;
         if (oldEnd == end)

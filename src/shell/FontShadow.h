@@ -6,6 +6,7 @@
 // recolour compares run against run rather than character against character.
 #include "core/Font.h"
 #include "core/RichEditControl.h"
+#include "core/RunList.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -21,10 +22,10 @@ using TOffsetRange = std::pair<std::size_t, std::size_t>;
 class TFontShadow {
 public:
     // `size` offsets, all in the base font.
-    void Reset(std::size_t size);
-    std::size_t Size() const { return size_; }
+    void Reset(std::size_t size) { runs_.Reset(size); }
+    std::size_t Size() const { return runs_.Size(); }
     // The font index at an offset below Size().
-    std::uint16_t At(std::size_t offset) const;
+    std::uint16_t At(std::size_t offset) const { return runs_.At(offset); }
 
     // The font of an index; 0 gives `base`.
     const TFont& FontOf(std::uint16_t index, const TFont& base) const;
@@ -36,7 +37,9 @@ public:
     // Replaces [at, at + removed) by `added` offsets in the font of their left
     // neighbour, at offset 0 in that of their right neighbour, else the base font,
     // as typed characters take the font of the text they join.
-    void Splice(std::size_t at, std::size_t removed, std::size_t added);
+    void Splice(std::size_t at, std::size_t removed, std::size_t added) {
+        runs_.Splice(at, removed, added);
+    }
 
     // Gives [begin, end) one font; false when it already had it.
     bool Fill(std::size_t begin, std::size_t end, std::uint16_t index);
@@ -54,25 +57,13 @@ public:
     // Calls visit(begin, end, index) for each stretch of one font within [begin, end).
     template <typename Visit>
     void ForEachStretch(std::size_t begin, std::size_t end, Visit visit) const {
-        for (std::size_t r = RunAt(begin); r < runs_.size() && runs_[r].Start < end; ++r) {
-            const std::size_t stretchEnd = r + 1 < runs_.size() ? runs_[r + 1].Start : size_;
-            visit(std::max(begin, runs_[r].Start), std::min(end, stretchEnd), runs_[r].Font);
-        }
+        const auto& runs = runs_.Runs();
+        for (std::size_t r = runs_.RunAt(begin); r < runs.size() && runs[r].Start < end; ++r)
+            visit(std::max(begin, runs[r].Start), std::min(end, runs_.RunEnd(r)), runs[r].Value);
     }
 
 private:
-    struct TRun {
-        // Left unset on purpose: the recolour buffer grows without being cleared.
-        TRun() {} // NOLINT
-        TRun(std::size_t start, std::uint16_t font) : Start(start), Font(font) {}
-        std::size_t Start; // the run lasts until the next run's start, or Size()
-        std::uint16_t Font;
-    };
-
-    // The run holding an offset; runs_.size() for Size() and beyond.
-    std::size_t RunAt(std::size_t offset) const;
-    // Replaces [begin, end) by `length` offsets in font `index`, moving what follows.
-    void Replace(std::size_t begin, std::size_t end, std::size_t length, std::uint16_t index);
+    using TRun = TRunList::TRun; // Value is the font index
     // The table indexes of `fonts`, interned.
     std::vector<std::uint16_t> InternAll(const std::vector<TFont>& fonts, const TFont& base);
     // Drops table entries no run uses, renumbering the runs.
@@ -81,9 +72,8 @@ private:
     std::vector<TOffsetRange> Differences(const std::vector<TRun>& before,
                                           const std::vector<TRun>& after) const;
 
-    std::vector<TRun> runs_;  // in order, from offset 0, neighbours in different fonts
-    std::vector<TRun> spare_; // the runs before the last recolour, kept for their memory
-    std::size_t size_ = 0;
+    TRunList runs_;
+    std::vector<TRun> spare_;           // the runs before the last recolour, kept for their memory
     std::vector<TFont> fonts_{TFont{}}; // fonts_[0] unused: the base font
     unsigned generation_ = 0;
 };
