@@ -92,8 +92,9 @@ TEST_F(MainWindowStructureTest, MenuTreeCaptionsAndShortcuts) {
         const QList<QAction*> items = menus[m]->menu()->actions();
         const qsizetype original = static_cast<qsizetype>(tree[m].second.size());
         ASSERT_GE(items.size(), original) << tree[m].first;
-        if (items.size() > original)
+        if (items.size() > original) {
             EXPECT_TRUE(items[original]->isSeparator()) << tree[m].first;
+        }
         for (qsizetype i = 0; i < original; ++i) {
             const Item& want = tree[m].second[i];
             SCOPED_TRACE(want.caption);
