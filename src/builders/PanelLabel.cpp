@@ -1,8 +1,9 @@
 #include "builders/PanelLabel.h"
 
+#include "shell/LabelFocus.h"
+
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QPainter>
 
 #include <algorithm>
 
@@ -58,9 +59,7 @@ void TPanelLabel::ShowFittingText() {
 }
 
 void TPanelLabel::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    const bool activates = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (activatable_ && activates && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (activatable_ && IsActivationKey(*event)) {
         emit Activated();
         return;
     }
@@ -71,10 +70,8 @@ void TPanelLabel::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
     if (!hasFocus())
         return;
-    QPainter painter(this);
-    painter.setPen(QPen(palette().color(foregroundRole()), 1, Qt::DotLine));
     const int inset = frameWidth() + 1;
-    painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+    DrawFocusFrame(*this, rect().adjusted(inset, inset, -inset - 1, -inset - 1));
 }
 
 void TPanelLabel::resizeEvent(QResizeEvent* event) {

@@ -1,8 +1,9 @@
 #include "tagdialogs/ActionLabel.h"
 
+#include "shell/LabelFocus.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace qor {
 
@@ -27,13 +28,12 @@ void TActionLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TActionLabel::keyPressEvent(QKeyEvent* event) {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const int key = event->key();
-    if (modifiers == Qt::NoModifier &&
-        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    if (IsActivationKey(*event)) {
         emit MouseUp(Qt::LeftButton);
         return;
     }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
     if ((modifiers == Qt::NoModifier && key == Qt::Key_Menu) ||
         (modifiers == Qt::ShiftModifier && key == Qt::Key_F10)) {
         emit MouseUp(Qt::RightButton);
@@ -44,11 +44,8 @@ void TActionLabel::keyPressEvent(QKeyEvent* event) {
 
 void TActionLabel::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
-    if (!hasFocus())
-        return;
-    QPainter painter(this);
-    painter.setPen(QPen(palette().color(foregroundRole()), 1, Qt::DotLine));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (hasFocus())
+        DrawFocusFrame(*this, rect().adjusted(0, 0, -1, -1));
 }
 
 } // namespace qor
