@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <utility>
 
 namespace qor {
@@ -144,19 +145,33 @@ void TFontTagForm::KeywordLabelMouseUp(Qt::MouseButton button) {
     LabelMouseUp(KeywordLabel, button);
 }
 
+namespace {
+
+// Each category font with the label that shows it.
+std::array<std::pair<TFontLabel*, TFont TCategoryFonts::*>, 8> CategoryLabels(TFontTagForm& form) {
+    return {{{form.PlainLabel, &TCategoryFonts::Plain},
+             {form.SpeechLabel, &TCategoryFonts::Speech},
+             {form.CommentLabel, &TCategoryFonts::Comment},
+             {form.TitleLabel, &TCategoryFonts::Title},
+             {form.ControlLabel, &TCategoryFonts::Control},
+             {form.ControlHeadLabel, &TCategoryFonts::ControlHead},
+             {form.RemarkLabel, &TCategoryFonts::Remark},
+             {form.KeywordLabel, &TCategoryFonts::Keyword}}};
+}
+
+} // namespace
+
+void ShowCategoryFonts(TFontTagForm& form, const TCategoryFonts& fonts) {
+    for (const auto& [label, font] : CategoryLabels(form))
+        label->SetFont(fonts.*font);
+}
+
 bool EditFontTag(TFontTagForm& form, TCategoryFonts& fonts) {
-    const std::pair<TFontLabel*, TFont*> labels[] = {
-        {form.PlainLabel, &fonts.Plain},     {form.SpeechLabel, &fonts.Speech},
-        {form.CommentLabel, &fonts.Comment}, {form.TitleLabel, &fonts.Title},
-        {form.ControlLabel, &fonts.Control}, {form.ControlHeadLabel, &fonts.ControlHead},
-        {form.RemarkLabel, &fonts.Remark},   {form.KeywordLabel, &fonts.Keyword},
-    };
-    for (const auto& [label, font] : labels)
-        label->SetFont(*font);
+    ShowCategoryFonts(form, fonts);
     if (form.exec() != QDialog::Accepted)
         return false;
-    for (const auto& [label, font] : labels)
-        *font = label->Font();
+    for (const auto& [label, font] : CategoryLabels(form))
+        fonts.*font = label->Font();
     return true;
 }
 

@@ -64,6 +64,9 @@ struct TCategoryFonts {
     TFont Keyword;
 };
 
+// Shows each font in its label.
+void ShowCategoryFonts(TFontTagForm& form, const TCategoryFonts& fonts);
+
 // Shows each font in its label; on OK true and the labels' fonts, on Cancel false
 // and the fonts as they were.
 bool EditFontTag(TFontTagForm& form, TCategoryFonts& fonts);

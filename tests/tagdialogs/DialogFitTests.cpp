@@ -42,17 +42,6 @@ TCategoryFonts NewStoryFonts() {
             story.ControlFont, story.ControlHeadFont, story.RemarkSpan.Font, story.KeywordFont};
 }
 
-void ShowFonts(TFontTagForm& form, const TCategoryFonts& fonts) {
-    const std::pair<TFontLabel*, const TFont*> labels[] = {
-        {form.PlainLabel, &fonts.Plain},     {form.SpeechLabel, &fonts.Speech},
-        {form.CommentLabel, &fonts.Comment}, {form.TitleLabel, &fonts.Title},
-        {form.ControlLabel, &fonts.Control}, {form.ControlHeadLabel, &fonts.ControlHead},
-        {form.RemarkLabel, &fonts.Remark},   {form.KeywordLabel, &fonts.Keyword},
-    };
-    for (const auto& [label, font] : labels)
-        label->SetFont(*font);
-}
-
 void LoadUserFonts(TUserFontTagForm& form, const std::vector<TFont>& fonts) {
     form.FontList.Clear();
     for (const TFont& font : fonts)
@@ -94,7 +83,7 @@ std::vector<TDialogState> DialogStates() {
         {"font-tag-black-fonts",
          [] {
              auto form = Make<TFontTagForm>();
-             ShowFonts(*form, NewStoryFonts());
+             ShowCategoryFonts(*form, NewStoryFonts());
              return form;
          }},
         {"font-tag-large-fonts",
@@ -103,7 +92,7 @@ std::vector<TDialogState> DialogStates() {
              TCategoryFonts fonts = NewStoryFonts();
              for (TFont* font : {&fonts.Plain, &fonts.Comment, &fonts.Title, &fonts.Keyword})
                  font->Size = 36;
-             ShowFonts(*form, fonts);
+             ShowCategoryFonts(*form, fonts);
              return form;
          }},
         {"userfont-tag", [] { return Make<TUserFontTagForm>(); }},
