@@ -23,9 +23,6 @@ namespace qor {
 
 namespace {
 
-// How long edits of the story or of the pattern pause before the search runs.
-constexpr int RefreshDelay = 150;
-
 TMarkRange SelectionOf(const QTextCursor& cursor) {
     return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
 }
@@ -86,10 +83,7 @@ TFindBar::TFindBar(TQtRichEdit* edit, QWidget* parent) : QWidget(parent), edit_(
     setTabOrder(FindEdit, ReplaceEdit);
     setTabOrder(ReplaceEdit, PreviousButton);
 
-    refreshTimer_.setSingleShot(true);
-    refreshTimer_.setInterval(RefreshDelay);
-    connect(&refreshTimer_, &QTimer::timeout, this, &TFindBar::Refresh);
-    connect(FindEdit, &QLineEdit::textChanged, this, [this] { refreshTimer_.start(); });
+    connect(FindEdit, &QLineEdit::textChanged, this, [this] { refreshPause_.Note(); });
     for (QCheckBox* option : {MatchCaseBox, WholeWordBox, RegularExpressionBox})
         connect(option, &QCheckBox::toggled, this, [this] {
             if (!isHidden())
@@ -106,7 +100,7 @@ TFindBar::TFindBar(TQtRichEdit* edit, QWidget* parent) : QWidget(parent), edit_(
     // Marks follow the story's edits once they pause; the count follows the caret.
     connect(edit_->document(), &QTextDocument::contentsChanged, this, [this] {
         if (!isHidden())
-            refreshTimer_.start();
+            refreshPause_.Note();
     });
     connect(edit_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (!isHidden())
@@ -139,7 +133,7 @@ void TFindBar::Open(bool withReplace) {
 }
 
 void TFindBar::Close() {
-    refreshTimer_.stop();
+    refreshPause_.Stop();
     hide();
     matches_.clear();
     moreMatches_ = false;
@@ -157,12 +151,12 @@ TSearchOptions TFindBar::Options() const {
 }
 
 void TFindBar::RefreshNow() {
-    if (refreshTimer_.isActive())
+    if (refreshPause_.IsActive())
         Refresh();
 }
 
 void TFindBar::Refresh() {
-    refreshTimer_.stop();
+    refreshPause_.Stop();
     const TTextSearch search(Options());
     error_ = search.Error();
     matches_ = search.FindAll(*edit_->document(), MatchLimit, moreMatches_);

@@ -11,8 +11,8 @@
 // marked and counted, so a large story stays responsive.
 #include "shell/TextMarks.h"
 #include "shell/TextSearch.h"
+#include "shell/TypingPause.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <cstddef>
@@ -98,7 +98,9 @@ private:
     std::vector<TMarkRange> matches_;
     bool moreMatches_ = false; // further matches beyond MatchLimit
     QString error_;
-    QTimer refreshTimer_; // the pause after an edit or a change of the pattern
+    // How long edits of the story or of the pattern pause before the search runs.
+    static constexpr int RefreshDelay = 150;
+    TTypingPause refreshPause_{RefreshDelay, [this] { Refresh(); }};
 };
 
 // Puts `bar` under the window's central widget.

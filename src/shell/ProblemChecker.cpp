@@ -5,6 +5,7 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -24,12 +25,14 @@ std::vector<TProblem> CheckStoryProblems(const std::string& bytes) {
 TProblemChecker::TProblemChecker(TQtRichEdit& edit, QObject* parent)
     : QObject(parent), edit_(edit) {
     worker_.setMaxThreadCount(1);
-    pause_.setSingleShot(true);
-    connect(&pause_, &QTimer::timeout, this, &TProblemChecker::PauseEnded);
     // Every change of the characters, a whole-text replacement included; colouring
     // and marks are layout formats and raise nothing here.
     connect(edit.document(), &QTextDocument::contentsChanged, this, &TProblemChecker::TextChanged);
-    pause_.start();
+    // The text it holds now, as soon as the event loop runs, unless an edit came first.
+    QTimer::singleShot(0, this, [this] {
+        if (!pause_.IsActive())
+            CheckNow();
+    });
 }
 
 TProblemChecker::~TProblemChecker() {
@@ -44,7 +47,7 @@ void TProblemChecker::SetActive(bool active) {
         CheckNow();
         return;
     }
-    pause_.stop();
+    pause_.Stop();
     problems_.clear();
     ShowUnderlines();
     emit checked();
@@ -53,22 +56,12 @@ void TProblemChecker::SetActive(bool active) {
 void TProblemChecker::TextChanged() {
     waitingForStory_ = false;
     ++revision_;
-    lastChange_.start();
-    // A keystroke only notes its time: re-arming the timer every time costs more.
-    if (active_ && !pause_.isActive())
-        pause_.start(delay_);
-}
-
-void TProblemChecker::PauseEnded() {
-    const qint64 since = lastChange_.isValid() ? lastChange_.elapsed() : delay_;
-    if (since < delay_)
-        pause_.start(static_cast<int>(delay_ - since));
-    else
-        CheckNow();
+    if (active_)
+        pause_.Note();
 }
 
 void TProblemChecker::CheckNow() {
-    pause_.stop();
+    pause_.Stop();
     // A check still running decides when it ends whether the text needs another.
     if (!active_ || running_ || waitingForStory_)
         return;
@@ -94,7 +87,7 @@ void TProblemChecker::CheckFinished(std::uint64_t revision, const std::string& t
     // A change notice need not change the text (an undone edit comes back to it).
     const bool current = revision == revision_ || text == edit_.Text();
     if (!current) {
-        if (!pause_.isActive())
+        if (!pause_.IsActive())
             CheckNow();
         return;
     }

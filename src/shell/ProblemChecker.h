@@ -8,12 +8,11 @@
 // after that change starts the next check.
 #include "core/StoryCheck.h"
 #include "shell/TextMarks.h"
+#include "shell/TypingPause.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <cstdint>
 #include <memory>
@@ -55,7 +54,7 @@ public:
     void SetActive(bool active);
     bool Active() const { return active_; }
 
-    void SetDelay(int milliseconds) { delay_ = milliseconds; }
+    void SetDelay(int milliseconds) { pause_.SetDelay(milliseconds); }
 
     // The text the control holds now is no story (the welcome text): it is not
     // checked, and checking starts with its first change.
@@ -65,7 +64,7 @@ public:
     void CheckNow();
 
     // A check is waiting for the user's pause or running.
-    bool Pending() const { return pause_.isActive() || running_; }
+    bool Pending() const { return pause_.IsActive() || running_; }
 
     // The place of a finding in the control's document: its start and length in
     // Qt characters; the whole line's text when the finding gives no column.
@@ -78,16 +77,12 @@ signals:
 
 private:
     void TextChanged();
-    // The pause timer ran out: checks, or waits on when the text changed since.
-    void PauseEnded();
     void CheckFinished(std::uint64_t revision, const std::string& text,
                        std::vector<TProblem> problems);
     void ShowUnderlines();
 
     TQtRichEdit& edit_;
-    QTimer pause_;
-    QElapsedTimer lastChange_;
-    int delay_ = DefaultDelay;
+    TTypingPause pause_{DefaultDelay, [this] { CheckNow(); }};
     std::vector<TProblem> problems_;
     bool active_ = true;
     bool running_ = false;

@@ -4,6 +4,7 @@
 #include "shell/QtRichEdit.h"
 #include "shell/StoryMapCanvas.h"
 #include "shell/StoryMapScene.h"
+#include "shell/TypingPause.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,7 +12,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QThread>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -63,10 +63,8 @@ TStoryMapView::TStoryMapView(TQtRichEdit* editor, QWidget* parent)
     layout->addWidget(canvas_, 1);
     setWidget(body);
 
-    debounce_ = new QTimer(this);
-    debounce_->setSingleShot(true);
-    debounce_->setInterval(DebounceMs);
-    connect(debounce_, &QTimer::timeout, this, &TStoryMapView::Refresh);
+    debounce_ = new TTypingPause(
+        DebounceMs, [this] { Refresh(); }, this);
     connect(refreshButton_, &QPushButton::clicked, this, [this] {
         refreshButton_->hide();
         Refresh();
@@ -93,15 +91,15 @@ void TStoryMapView::TextChanged() {
     if (!isVisible())
         return; // shown again, the map catches up then
     if (editor_ && LooksSlow(editor_->Text().size())) {
-        debounce_->stop();
+        debounce_->Stop();
         refreshButton_->show();
         return;
     }
-    debounce_->start();
+    debounce_->Note();
 }
 
 void TStoryMapView::Refresh() {
-    debounce_->stop();
+    debounce_->Stop();
     if (worker_) {
         buildAgain_ = true;
         return;
@@ -150,7 +148,7 @@ void TStoryMapView::BuildFinished(const std::shared_ptr<TBuild>& build) {
         if (slow)
             refreshButton_->show();
         else if (isVisible())
-            debounce_->start();
+            debounce_->Note();
     }
 }
 
@@ -204,7 +202,7 @@ void TStoryMapView::showEvent(QShowEvent* event) {
 
 void TStoryMapView::hideEvent(QHideEvent* event) {
     QDockWidget::hideEvent(event);
-    debounce_->stop();
+    debounce_->Stop();
     if (isHidden())
         emit openChanged(false);
 }

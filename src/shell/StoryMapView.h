@@ -20,12 +20,12 @@
 class QLabel;
 class QPushButton;
 class QThread;
-class QTimer;
 
 namespace qor {
 
 class TQtRichEdit;
 class TStoryMapCanvas;
+class TTypingPause;
 
 class TStoryMapView : public QDockWidget {
     Q_OBJECT
@@ -75,7 +75,7 @@ private:
     TStoryMapCanvas* canvas_ = nullptr;
     QPushButton* refreshButton_ = nullptr;
     QLabel* note_ = nullptr;
-    QTimer* debounce_ = nullptr;
+    TTypingPause* debounce_ = nullptr;
     QThread* worker_ = nullptr;
 
     TStoryMapLayout layout_;
