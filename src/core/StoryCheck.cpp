@@ -35,9 +35,17 @@ int ColumnOf(std::string_view line, std::string_view part) {
     return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-// Finds broken links on one "§POS" line, read as the story map reads it.
+// The first option of the current choice that each key letter selects, by letter.
+using TKeysInChoice = std::unordered_map<char, int>;
+
+char UpperCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Finds broken links on one "§POS" line, read as the story map reads it, and a key
+// letter that an earlier option of the same choice has already taken.
 void CheckOption(std::string_view line, int lineNumber,
-                 const std::unordered_set<std::string_view>& markerNames,
+                 const std::unordered_set<std::string_view>& markerNames, TKeysInChoice& keys,
                  std::vector<TStoryFinding>& findings) {
     const std::optional<TOptionTarget> target = OptionTargetOf(line);
     if (!target) {
@@ -46,7 +54,23 @@ void CheckOption(std::string_view line, int lineNumber,
                             static_cast<int>(OptionKeyword.size())});
         return;
     }
-    // A marker whose own name ends like a key suffix is still found by its full name.
+    // A marker whose own name ends like a key suffix is still found by its full name;
+    // then the suffix is part of the name, not a key.
+    const bool linkedByFullName =
+        !target->Terminal && !markerNames.count(target->Name) && markerNames.count(target->WithKey);
+    if (target->WithKey.size() > target->Name.size() && !linkedByFullName) {
+        const char key = target->WithKey.back();
+        const auto [first, isNew] = keys.emplace(UpperCase(key), lineNumber);
+        if (!isNew) {
+            // The " #" and the letter that end the target.
+            const int column = static_cast<int>(target->Start + target->Name.size()) + 2;
+            findings.push_back({lineNumber, TFindingKind::Error,
+                                "key " + Quoted(std::string(1, key)) +
+                                    " used twice in one choice, first at line " +
+                                    std::to_string(first->second),
+                                column, 2});
+        }
+    }
     if (target->Terminal || markerNames.count(target->Name) || markerNames.count(target->WithKey))
         return;
     findings.push_back({lineNumber, TFindingKind::Error,
@@ -98,22 +122,27 @@ std::vector<TStoryFinding> CheckStoryLines(const std::vector<std::string>& lines
                                     std::string(SelectEnd) + " line",
                                 openSelectColumn, static_cast<int>(SelectKeyword.size())});
     };
+    TKeysInChoice keys; // of the options since the last "§SELECT" or "§&"
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         const int lineNumber = static_cast<int>(i) + 1;
 
-        if (line.find(OptionKeyword) != std::string_view::npos)
-            CheckOption(line, lineNumber, markerNames, findings);
-
         const std::size_t select = line.find(SelectKeyword);
+        if (select != std::string_view::npos)
+            keys.clear();
+        if (line.find(OptionKeyword) != std::string_view::npos)
+            CheckOption(line, lineNumber, markerNames, keys, findings);
+
         if (select != std::string_view::npos) {
             reportOpenSelect();
             openSelect = lineNumber;
             openSelectColumn = static_cast<int>(select) + 1;
         }
         const std::size_t from = select == std::string_view::npos ? 0 : select;
-        if (line.find(SelectEnd, from) != std::string_view::npos)
+        if (line.find(SelectEnd, from) != std::string_view::npos) {
             openSelect = 0;
+            keys.clear();
+        }
     }
     reportOpenSelect();
 
@@ -165,7 +194,16 @@ std::vector<TStoryFinding> CheckStory(const std::string& bytes) {
     if (LooksLikeUtf8(bytes))
         converted = Utf8ToWindows1252(bytes);
     edit.SetText(converted ? converted->Bytes : bytes);
-    const std::optional<TStoryFinding> headerError = ParseHeaderFinding(document, edit);
+    std::optional<TStoryFinding> headerError = ParseHeaderFinding(document, edit);
+    // A header that reads well but has no "<BODY>" line after it: the editor cannot
+    // rewrite it, and every viewer reads the whole story as header.
+    if (!headerError) {
+        try {
+            document.CheckBodyLine();
+        } catch (const EQORFileError& error) {
+            headerError = TStoryFinding{1, TFindingKind::Error, error.what()};
+        }
+    }
 
     const std::vector<std::string> lines = LinesOf(edit);
     std::vector<TStoryFinding> findings = CheckStoryLines(lines, document.GetMarkers());

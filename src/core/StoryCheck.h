@@ -1,7 +1,8 @@
 #pragma once
-// Checking a story outside the editor: its header as the editor reads it, the links
-// of "§POS" options to the story's markers, markers defined twice and "§SELECT"
-// statements left without their closing "§&" line.
+// Checking a story outside the editor: its header as the editor reads it and its
+// "<BODY>" line, the links of "§POS" options to the story's markers, key letters
+// taken twice in one choice, markers defined twice and "§SELECT" statements left
+// without their closing "§&" line.
 #include "MemoryRichEdit.h"
 
 #include <optional>
@@ -47,6 +48,9 @@ std::vector<TMarkerPlace> PlaceMarkers(const std::vector<std::string>& lines,
 //   (less a trailing " #" and key letter) is no marker, no script command
 //   ("%%OPEN <...>", "%%CLOSE", "%%END") and not the terminator ".";
 // - warning on a "§POS" line without " ?= ";
+// - error "key 'Y' used twice in one choice, first at line N" on a "§POS" option
+//   whose key letter (" #Y", either case) an earlier option since the last
+//   "§SELECT" or "§&" line already has;
 // - warning on the second and every later definition of a marker name;
 // - warning on a "§SELECT" line that no "§&" line closes before the next "§SELECT"
 //   or the end of the text.
@@ -77,7 +81,9 @@ std::optional<TStoryFinding> ParseHeaderFinding(TQOREditorRTF& document, TLineTr
 
 // The whole check of a story file's bytes, read as the editor reads them (the
 // control's text replaced by the bytes, then the header parsed): the header error,
-// if any, and the findings of CheckStoryLines, in line order. Bytes that look like
+// if any, else on line 1 the error of a text with no "<BODY>" line (the message
+// of TQOREditorRTF::CheckBodyLine), and the findings of CheckStoryLines, in line
+// order. Bytes that look like
 // UTF-8 (LooksLikeUtf8) are checked in their Windows-1252 form, so that the
 // findings quote the story's text as it was meant.
 std::vector<TStoryFinding> CheckStory(const std::string& bytes);

@@ -105,11 +105,32 @@ INSTANTIATE_TEST_SUITE_P(
                   {"§SELECT One?", "§POS A ?= .", "§SELECT Two?", "§&", "§& stray",
                    "§SELECT Three?", "§POS B ?= ."},
                   {Warning(1, MissingSelectEnd), Warning(6, MissingSelectEnd)}},
+        // Keys count per choice, in either case; a suffix that is part of a marker's
+        // name is no key.
+        LinesCase{"KeyTakenTwiceInOneChoice",
+                  {"$$Forest", "$$Room #B", "§SELECT Go?", "§POS North ?= Forest #Y",
+                   "§POS South ?= . #N", "§POS Stop ?= %%END #Y", "§POS Low ?= . #n",
+                   "§POS Room ?= Room #B", "§POS Back ?= . #B", "§POS Up ?= Gone #Y", "§&",
+                   "§SELECT Again?", "§POS Yes ?= Forest #Y", "§POS Plain ?= .", "§POS Plain ?= .",
+                   "§&", "§POS Stray ?= . #Y"},
+                  {Error(6, "key 'Y' used twice in one choice, first at line 4"),
+                   Error(7, "key 'n' used twice in one choice, first at line 5"),
+                   Error(10, "key 'Y' used twice in one choice, first at line 4"),
+                   Error(10, "link to missing marker 'Gone'")}},
         LinesCase{"FindingsInLineOrder",
                   {"$$X", "§SELECT Go?", "§POS A ?= Y", "$$X"},
                   {Warning(2, MissingSelectEnd), Error(3, "link to missing marker 'Y'"),
                    Warning(4, "marker 'X' defined twice, first at line 1")}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CheckStoryLinesTest, ASecondKeyIsMarkedAtItsSuffix) {
+    const std::vector<std::string> lines =
+        AnsiLines({"§SELECT Go?", "§POS A ?= . #K", "  §POS B ?= %%END #K", "§&"});
+    const std::vector<TStoryFinding> findings = CheckStoryLines(lines, MarkersOf(lines));
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(lines[2].substr(std::size_t(findings[0].Column - 1), std::size_t(findings[0].Length)),
+              "#K");
+}
 
 TEST(PlaceMarkersTest, PairsEachMarkerWithItsLine) {
     const std::vector<std::string> lines = {"QOR 4,0", "$$One", "text", "a $$b", "$$Three"};
@@ -231,6 +252,28 @@ TEST(CheckStoryTest, HeaderErrorAndLinksReportedTogetherInLineOrder) {
               (std::vector<TStoryFinding>{Error(2, "link to missing marker 'Gone'"),
                                           Error(5, "Fields in Data-Header invalid!"),
                                           Error(25, "link to missing marker 'End'")}));
+}
+
+// The editor refuses to rewrite such a header, and a viewer reads the whole story
+// as header. A header error of its own is reported alone.
+TEST(CheckStoryTest, NoBodyLineIsAnError) {
+    std::vector<std::string> lines = HeaderLines();
+    lines.pop_back();
+    lines.insert(lines.end(), {"$$Start", "§SELECT Go?", "§POS A ?= Gone", "§&", "<END>"});
+    const std::string message = MessageOf([] {
+        MemoryRichEdit edit;
+        edit.SetText("QOR 4,0\r\ntext\r\n");
+        TQOREditorRTF(edit).WriteHeader();
+    });
+    EXPECT_NE(message.find("\"<BODY>\""), std::string::npos) << message;
+    EXPECT_EQ(CheckStory(Join(lines, "\r\n")),
+              (std::vector<TStoryFinding>{{1, TFindingKind::Error, message},
+                                          Error(22, "link to missing marker 'Gone'")}));
+
+    lines[0] = "XYZ";
+    EXPECT_EQ(CheckStory(Join(lines, "\n")),
+              (std::vector<TStoryFinding>{Error(1, "Invalid File Type!"),
+                                          Error(22, "link to missing marker 'Gone'")}));
 }
 
 TEST(CheckStoryTest, GoodStoryHasNoFindings) {
