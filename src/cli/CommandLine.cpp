@@ -2,6 +2,7 @@
 
 #include "cli/CommandLineOptions.h"
 #include "cli/StoryModes.h"
+#include "cli/TerminalText.h"
 #include "settings/SettingsFileName.h"
 #include "spelling/PersonalWordList.h"
 
@@ -32,13 +33,13 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::ostrea
         out << VersionText();
         return ExitOk;
     case TProgramMode::UsageError:
-        err << "qor-editor: " << request.Error << "\n"
+        err << "qor-editor: " << TerminalText(request.Error) << "\n"
             << "Try 'qor-editor --help' for more information.\n";
         return ExitTrouble;
     case TProgramMode::Check:
-        return RunCheck(request.Files, out, err,
-                        {request.Spelling, request.Dictionary, SettingsFileName,
-                         PersonalWordListFileName});
+        return RunCheck(
+            request.Files, out, err,
+            {request.Spelling, request.Dictionary, SettingsFileName, PersonalWordListFileName});
     case TProgramMode::Sections:
         return RunSections(request.Files.front(), out, err);
     case TProgramMode::ExportHtml:

@@ -1,6 +1,7 @@
 #include "cli/StoryModes.h"
 
 #include "cli/ExportLooks.h"
+#include "cli/TerminalText.h"
 #include "core/Errors.h"
 #include "core/FileIO.h"
 #include "core/HtmlExport.h"
@@ -27,11 +28,29 @@ namespace qor {
 namespace {
 
 // "FILE:LINE: KIND: MESSAGE", the message already UTF-8; file names are printed
-// as given.
+// as given. Control bytes of either are escaped.
 void PrintUtf8Finding(std::ostream& out, const std::string& file, int line, TFindingKind kind,
                       const std::string& message) {
-    out << file << ':' << line << ": " << (kind == TFindingKind::Error ? "error" : "warning")
-        << ": " << message << '\n';
+    out << TerminalText(file) << ':' << line << ": "
+        << (kind == TFindingKind::Error ? "error" : "warning") << ": " << TerminalText(message)
+        << '\n';
+}
+
+void PrintError(std::ostream& err, const std::string& message) {
+    err << "qor-editor: " << TerminalText(message) << '\n';
+}
+
+// An output that is one of the inputs would be gone before the result is read:
+// refused, however it is named (a link, another path to it).
+bool IsAnInput(const std::string& output, const std::vector<std::string>& inputs,
+               std::ostream& err) {
+    for (const std::string& input : inputs)
+        if (IsSameFile(output, input)) {
+            PrintError(err, "output '" + output + "' is the input file '" + input +
+                                "'; choose another output file");
+            return true;
+        }
+    return false;
 }
 
 // Story text reaches the terminal as UTF-8.
@@ -51,7 +70,7 @@ std::optional<std::string> ReadStory(const std::string& file, std::ostream& err)
     try {
         return ReadFileBytes(file);
     } catch (const EFileError& error) {
-        err << "qor-editor: " << error.what() << '\n';
+        PrintError(err, error.what());
         return std::nullopt;
     }
 }
@@ -69,7 +88,7 @@ std::unique_ptr<TSpeller> CheckSpeller(const TCheckSpelling& spelling, std::ostr
     try {
         return OpenSpeller(dictionary, spelling.PersonalWordList);
     } catch (const std::runtime_error& error) { // EFileError, or an encoding iconv lacks
-        err << "qor-editor: " << error.what() << '\n';
+        PrintError(err, error.what());
         return nullptr;
     }
 }
@@ -120,18 +139,20 @@ int RunSections(const std::string& file, std::ostream& out, std::ostream& err) {
     TQOREditorRTF document(edit);
     edit.SetText(*bytes);
     for (const TMarkerPlace& marker : PlaceMarkers(LinesOf(edit), document.GetMarkers()))
-        out << marker.Line << ": " << Windows1252ToUtf8(marker.Name) << '\n';
+        out << marker.Line << ": " << TerminalText(Windows1252ToUtf8(marker.Name)) << '\n';
     out.flush();
     return ExitOk;
 }
 
 int RunExportHtml(const std::string& file, const std::string& outputFile, bool withHeader,
                   const std::string& settingsFile, std::ostream& out, std::ostream& err) {
+    if (!outputFile.empty() && IsAnInput(outputFile, {file, settingsFile}, err))
+        return ExitTrouble;
     TStoryLooks looks;
     try {
         looks = ReadStoryLooks(settingsFile);
     } catch (const std::runtime_error& error) { // EConvertError, or "Invalid Token!"
-        err << "qor-editor: " << settingsFile << ": " << error.what() << '\n';
+        PrintError(err, settingsFile + ": " + error.what());
         return ExitTrouble;
     }
     const std::optional<std::string> bytes = ReadStory(file, err);
@@ -172,13 +193,15 @@ int RunExportHtml(const std::string& file, const std::string& outputFile, bool w
     try {
         WriteFileAtomically(outputFile, page);
     } catch (const EFileError& error) {
-        err << "qor-editor: " << error.what() << '\n';
+        PrintError(err, error.what());
         return ExitTrouble;
     }
     return ExitOk;
 }
 
 int RunMap(const std::string& file, const std::string& outputFile, std::ostream& err) {
+    if (IsAnInput(outputFile, {file}, err))
+        return ExitTrouble;
     std::optional<std::string> bytes = ReadStory(file, err);
     if (!bytes)
         return ExitTrouble;
@@ -191,10 +214,10 @@ int RunMap(const std::string& file, const std::string& outputFile, std::ostream&
         WriteFileAtomically(outputFile, IsSvgName(outputFile) ? RenderStoryMapSvg(graph)
                                                               : StoryGraphToDot(graph));
     } catch (const EFileError& error) {
-        err << "qor-editor: " << error.what() << '\n';
+        PrintError(err, error.what());
         return ExitTrouble;
     } catch (const std::runtime_error& error) { // Graphviz refused the map
-        err << "qor-editor: " << file << ": " << error.what() << '\n';
+        PrintError(err, file + ": " + error.what());
         return ExitTrouble;
     }
     return ExitOk;

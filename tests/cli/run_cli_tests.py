@@ -9,6 +9,7 @@ import html.parser
 import os
 import re
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -68,6 +69,18 @@ CASES = [
      "utf8-story.qor:1: warning: file looks like UTF-8, but stories are Windows-1252 text, "
      "which cannot store '\u2192', '\u2713'\n"
      "utf8-story.qor:36: error: link to missing marker 'Stra\u00dfe'\n", ""),
+    ("check no body line", ["--check", "no-body.qor"], 1,
+     "no-body.qor:1: error: The text has no \"<BODY>\" line, so its header cannot be rewritten "
+     "without deleting the story. Put the line \"<BODY>\" between the header and the story.\n", ""),
+    ("check key taken twice", ["--check", "duplicate-key.qor"], 1,
+     "duplicate-key.qor:28: error: key 'L' used twice in one choice, first at line 26\n", ""),
+    # Devices are refused before they are read: /dev/zero never ends.
+    ("check a device", ["--check", "/dev/zero", "good.qor"], 2, "",
+     "qor-editor: Cannot open file \"/dev/zero\". It is a character device, not a regular file\n"),
+    ("sections of a device", ["--sections", "/dev/zero"], 2, "",
+     "qor-editor: Cannot open file \"/dev/zero\". It is a character device, not a regular file\n"),
+    ("sections of an empty device", ["--sections", "/dev/null"], 2, "",
+     "qor-editor: Cannot open file \"/dev/null\". It is a character device, not a regular file\n"),
     ("sections", ["--sections", "good.qor"], 0, "21: Forest\n31: H\u00f6hle\n", ""),
     ("sections of a story with a bad header", ["--sections", "bad-header.qor"], 0,
      "21: Start\n", ""),
@@ -336,6 +349,85 @@ def run_dash_name_cases():
             expect(name + ": standard error", stderr, err)
 
 
+def run_special_file_cases():
+    """Named pipes: reading one would wait for a writer for ever, and one given as
+    the output (with a reader waiting, so that it could be opened) must not be
+    replaced by a file."""
+    with tempfile.TemporaryDirectory() as folder:
+        os.mkfifo(os.path.join(folder, "pipe.qor"))
+        refused = "\". It is a named pipe, not a regular file\n"
+        for name, args in [("check a named pipe", ["--check", "pipe.qor"]),
+                           ("sections of a named pipe", ["--sections", "pipe.qor"])]:
+            code, stdout, stderr = run(args, cwd=folder)
+            expect(name, (code, stdout, stderr),
+                   (2, "", "qor-editor: Cannot open file \"pipe.qor" + refused))
+
+        good = os.path.join(FIXTURES, "good.qor")
+        for name, args, output in [
+                ("export into a named pipe", ["--export-html", good, "-o", "pipe.html"], "pipe.html"),
+                ("map into a named pipe", ["--map", good, "-o", "pipe.dot"], "pipe.dot")]:
+            pipe = os.path.join(folder, output)
+            os.mkfifo(pipe)
+            reader = os.open(pipe, os.O_RDONLY | os.O_NONBLOCK)
+            try:
+                code, stdout, stderr = run(args, cwd=folder)
+                expect(name, (code, stdout, stderr),
+                       (2, "", "qor-editor: Cannot create file \"" + output + refused))
+                expect(name + ": nothing reached the pipe", os.read(reader, 100), b"")
+            finally:
+                os.close(reader)
+            expect(name + ": still a pipe", stat.S_ISFIFO(os.lstat(pipe).st_mode), True)
+        expect("special files: nothing else made", sorted(os.listdir(folder)),
+               ["pipe.dot", "pipe.html", "pipe.qor"])
+
+
+def run_same_file_cases():
+    """An output that is an input, by any name, is refused and stays as it was."""
+    with tempfile.TemporaryDirectory() as folder:
+        def path(name):
+            return os.path.join(folder, name)
+        with open(os.path.join(FIXTURES, "good.qor"), "rb") as f:
+            story = f.read()
+        with open(os.path.join(FIXTURES, "settings", "QOREditor.ini"), "rb") as f:
+            settings = f.read()
+        for name, data in [("story.qor", story), ("s.dot", story), ("QOREditor.ini", settings)]:
+            with open(path(name), "wb") as f:
+                f.write(data)
+        os.link(path("story.qor"), path("hard.html"))
+        os.link(path("story.qor"), path("hard.svg"))
+        os.symlink("story.qor", path("soft.html"))
+        for mode, story_name, output, input_name in [
+                ("--export-html", "story.qor", "story.qor", "story.qor"),
+                ("--export-html", "story.qor", "hard.html", "story.qor"),
+                ("--export-html", "story.qor", path("soft.html"), "story.qor"),
+                ("--export-html", "story.qor", "QOREditor.ini", "QOREditor.ini"),
+                ("--map", "s.dot", "s.dot", "s.dot"),
+                ("--map", "story.qor", "hard.svg", "story.qor")]:
+            name = f"{mode} {story_name} -o {os.path.basename(output)}"
+            code, stdout, stderr = run([mode, story_name, "-o", output], cwd=folder)
+            expect(name, (code, stdout, stderr),
+                   (2, "", f"qor-editor: output '{output}' is the input file '{input_name}'; "
+                           "choose another output file\n"))
+        for name, data in [("story.qor", story), ("s.dot", story), ("QOREditor.ini", settings)]:
+            with open(path(name), "rb") as f:
+                expect("same file: " + name + " unchanged", f.read() == data, True)
+
+
+def run_control_byte_cases():
+    """Bytes below 0x20 (but tab) from a story reach the terminal as \\xNN."""
+    with open(os.path.join(FIXTURES, "good.qor"), "rb") as f:
+        story = f.read()
+    story = story.replace(b"$$Forest\r\n", b"$$For\x1b[2Jest\r\n")
+    story = story.replace(b"?= Forest #Y", b"?= Fo\x07r\test\x01 #Y")
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "escape.qor"), "wb") as f:
+            f.write(story)
+        expect("sections with control bytes", run(["--sections", "escape.qor"], cwd=folder),
+               (0, "21: For\\x1b[2Jest\n31: H\u00f6hle\n", ""))
+        expect("check with control bytes", run(["--check", "escape.qor"], cwd=folder),
+               (1, "escape.qor:34: error: link to missing marker 'Fo\\x07r\test\\x01'\n", ""))
+
+
 # --- The story map ---
 
 def run_spelling_settings_cases():
@@ -402,6 +494,9 @@ def run_map_cases():
 
 
 run_cases()
+run_special_file_cases()
+run_same_file_cases()
+run_control_byte_cases()
 run_dash_name_cases()
 run_export_cases()
 run_map_cases()
