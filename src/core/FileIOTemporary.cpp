@@ -79,8 +79,9 @@ bool HasSuffix(std::string_view entry, std::string_view stem) {
 // A folder entry named as a save of `name` names its temporary file. An earlier
 // version made the six characters with mkstemp; all of them but a small share hold
 // a digit or a capital, which a word the user chose ("story.qor.backup") does not.
-bool IsTemporaryNameOf(std::string_view entry, const std::string& name) {
-    if (HasSuffix(entry, ShortStem(name)))
+bool IsTemporaryNameOf(std::string_view entry, const std::string& name,
+                       const std::string& shortStem) {
+    if (HasSuffix(entry, shortStem))
         return true;
     if (!HasSuffix(entry, name))
         return false;
@@ -222,8 +223,9 @@ void RemoveStaleTemporaryFiles(const std::string& storyPath) {
     if (!folder)
         return;
     const std::string prefix = fileio::FolderPrefix(story);
+    const std::string shortStem = fileio::ShortStem(name);
     while (const dirent* entry = ::readdir(folder.get()))
-        if (fileio::IsTemporaryNameOf(entry->d_name, name))
+        if (fileio::IsTemporaryNameOf(entry->d_name, name, shortStem))
             fileio::RemoveIfStale(prefix + entry->d_name);
 }
 
