@@ -12,8 +12,11 @@
 #include <fstream>
 #include <functional>
 #include <grp.h>
+#include <sched.h>
+#include <sstream>
 #include <string>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -305,6 +308,53 @@ TEST_F(FileIOTest, TheGroupAndTheSetgidBitStay) {
     EXPECT_EQ(ReadFileBytes(path), "new text");
     EXPECT_EQ(ModeOf(path), 02750u);
     EXPECT_EQ(StatOf(path).st_gid, group);
+}
+
+// A write in place that fails (here a small file system that holds the complete
+// copy but not also the new text in place) keeps the copy and names it.
+TEST_F(FileIOTest, AFailedWriteInPlaceKeepsACompleteCopy) {
+    const fs::path small = folder_ / "small";
+    ASSERT_TRUE(fs::create_directory(small));
+    const std::string report = PathOf("report.txt");
+    const std::string newText = EveryByte(160); // ten pages
+    // Its own mount namespace, so that the 64 KiB file system is private to the child.
+    const int status = InChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return 3;
+        const std::string path = (small / "story.qor").string();
+        std::ofstream(path) << "x";
+        if (::link(path.c_str(), (small / "other.qor").c_str()) != 0)
+            return 4;
+        std::ofstream out(report);
+        out << ErrorOf([&] { WriteFileAtomically(path, newText); }) << '\n';
+        const std::string copy = path + ".unsaved";
+        out << (fs::exists(copy) && ReadFileBytes(copy) == newText ? "complete" : "incomplete")
+            << '\n';
+        for (const auto& entry : fs::directory_iterator(small))
+            out << entry.path().filename().string() << ' ';
+        return 0;
+    });
+    if (status == 3)
+        GTEST_SKIP() << "no right to mount a small file system";
+    ASSERT_EQ(status, 0);
+    const std::string path = (small / "story.qor").string();
+    std::ifstream in(report);
+    std::string message, copy, entries;
+    std::getline(in, message);
+    std::getline(in, copy);
+    std::getline(in, entries);
+    EXPECT_EQ(message, "Cannot write file \"" + path +
+                           "\". No space left on device. The new text is complete in \"" + path +
+                           ".unsaved\"");
+    EXPECT_EQ(copy, "complete");
+    std::vector<std::string> names;
+    std::istringstream words(entries);
+    for (std::string name; words >> name;)
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"other.qor", "story.qor", "story.qor.unsaved"}));
 }
 
 // Root hands the new file to the old owner; a user who may write a file of
