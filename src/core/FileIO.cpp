@@ -120,10 +120,16 @@ bool TakeOverIdentity(int fd, const struct stat& old) {
     return (now.st_mode & 07777) == mode && now.st_uid == old.st_uid && now.st_gid == old.st_gid;
 }
 
-bool WriteInPlace(int fd, const std::string& bytes) {
+bool WriteInPlace(int fd, const std::string& bytes, mode_t mode) {
     MakeBlocking(fd);
-    return WriteAll(fd, bytes, 0) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-           ::fsync(fd) == 0;
+    if (!WriteAll(fd, bytes, 0) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
+        return false;
+    // The write cleared the setuid and setgid bits unless root made it; the owner
+    // may set them again, anyone else has to do without.
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && (now.st_mode & 07777) != mode)
+        (void)::fchmod(fd, mode);
+    return ::fsync(fd) == 0;
 }
 
 // After a failed write in place the complete copy stays, under a name no clean-up
@@ -213,17 +219,21 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
         ThrowFileError("Cannot create file", path, error);
     const int fd = temporary->Descriptor();
 
+    if (!WriteAll(fd, bytes))
+        ThrowFileError("Cannot write file", path, errno);
+    // Owner and mode come after the text, since a write by anyone but root clears
+    // the setuid and setgid bits.
     // A file with other names keeps them only if its own inode gets the new text;
     // so does a file whose owner, group or mode the new file could not have.
     const bool inPlace = targetExists && (target.st_nlink > 1 || !TakeOverIdentity(fd, target));
-    // mkstemp-like files start private (0600); a new file gets the mode a plain
-    // create would give it, a copy for a write in place its story's access bits.
-    const mode_t mode = !targetExists ? (0666 & ~CurrentUmask())
-                        : inPlace     ? (target.st_mode & 0777)
-                                      : (target.st_mode & 07777);
-    if ((!targetExists || inPlace) && ::fchmod(fd, mode) != 0)
-        ThrowFileError("Cannot create file", path, errno);
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0)
+    // New files start private (0600); a new story gets the mode a plain create
+    // would give it, a copy for a write in place its story's access bits.
+    if (!targetExists || inPlace) {
+        const mode_t mode = inPlace ? (target.st_mode & 0777) : (0666 & ~CurrentUmask());
+        if (::fchmod(fd, mode) != 0)
+            ThrowFileError("Cannot create file", path, errno);
+    }
+    if (::fsync(fd) != 0)
         ThrowFileError("Cannot write file", path, errno);
 
     if (!inPlace) {
@@ -240,7 +250,7 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
 
     // The complete copy is on disk under its own name before the story is touched.
     SyncFolderOf(realPath);
-    if (!WriteInPlace(original.Get(), bytes) || !original.Close()) {
+    if (!WriteInPlace(original.Get(), bytes, target.st_mode & 07777) || !original.Close()) {
         const int writeError = errno;
         const std::string copy = KeepCopy(*temporary, realPath);
         ThrowFileError("Cannot write file", path,

@@ -292,22 +292,31 @@ TEST_F(FileIOTest, AFileWithSeveralNamesKeepsThemAll) {
     EXPECT_EQ(Entries(), (std::vector<std::string>{"other name.qor", "story.qor"}));
 }
 
-// The setgid bit on a group of the user's own: not only the primary one.
+// The setgid bit on a group of the user's own, not only the primary one; also
+// for a file written in place, whose bit the write itself clears.
 TEST_F(FileIOTest, TheGroupAndTheSetgidBitStay) {
     std::vector<gid_t> groups(std::size_t(::getgroups(0, nullptr)));
     groups.resize(std::size_t(::getgroups(int(groups.size()), groups.data())));
     groups.push_back(::getegid());
     const gid_t group = groups.front();
 
-    Plant("story.qor", "old text");
-    const std::string path = PathOf("story.qor");
-    ASSERT_EQ(::chown(path.c_str(), uid_t(-1), group), 0);
-    ASSERT_EQ(::chmod(path.c_str(), 02750), 0);
-    ASSERT_EQ(ModeOf(path), 02750u);
-    WriteFileAtomically(path, "new text");
-    EXPECT_EQ(ReadFileBytes(path), "new text");
-    EXPECT_EQ(ModeOf(path), 02750u);
-    EXPECT_EQ(StatOf(path).st_gid, group);
+    for (const bool twoNames : {false, true}) {
+        SCOPED_TRACE(twoNames ? "two names" : "one name");
+        Plant("story.qor", "old text");
+        const std::string path = PathOf("story.qor");
+        if (twoNames) {
+            ASSERT_EQ(::link(path.c_str(), PathOf("other name.qor").c_str()), 0);
+        }
+        ASSERT_EQ(::chown(path.c_str(), uid_t(-1), group), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 02750), 0);
+        ASSERT_EQ(ModeOf(path), 02750u);
+        WriteFileAtomically(path, "new text");
+        EXPECT_EQ(ReadFileBytes(path), "new text");
+        EXPECT_EQ(ModeOf(path), 02750u);
+        EXPECT_EQ(StatOf(path).st_gid, group);
+        fs::remove(path);
+        fs::remove(PathOf("other name.qor"));
+    }
 }
 
 // A write in place that fails (here a small file system that holds the complete
