@@ -188,7 +188,8 @@ std::string ReadFileBytes(const std::string& path) {
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
     // The old file is replaced only by the rename, after the new text is
-    // completely on disk: any earlier failure leaves it untouched.
+    // completely on disk: any earlier failure leaves it untouched. A file written
+    // in place is touched only once a complete copy of the new text is on disk.
     // A symbolic link stays a link: the file it points to is the one replaced.
     const std::string realPath = fileio::ResolveLink(path);
     struct stat target {};
