@@ -1,7 +1,8 @@
 #pragma once
 // The command-line modes that work on story files. Each writes its result to `out`,
 // its complaints to `err`, and answers the program's exit status: 0 fine, 1 a
-// story error, 2 a file that cannot be read or written.
+// story error, 2 a file that cannot be read or written. A mode that writes a file
+// refuses an output that is one of its inputs (the story, the settings file).
 #include <iosfwd>
 #include <string>
 #include <vector>
