@@ -214,10 +214,10 @@ int RunMap(const std::string& file, const std::string& outputFile, std::ostream&
         WriteFileAtomically(outputFile, IsSvgName(outputFile) ? RenderStoryMapSvg(graph)
                                                               : StoryGraphToDot(graph));
     } catch (const EFileError& error) {
-        PrintError(err, error.what());
+        err << "qor-editor: " << error.what() << '\n';
         return ExitTrouble;
     } catch (const std::runtime_error& error) { // Graphviz refused the map
-        PrintError(err, file + ": " + error.what());
+        err << "qor-editor: " << file << ": " << error.what() << '\n';
         return ExitTrouble;
     }
     return ExitOk;
