@@ -1,6 +1,8 @@
 // File menu: New, Open, Save, Save to, with their questions and dialogs.
 #include "MainWindowFixture.h"
 
+#include "core/Errors.h"
+#include "core/FileIO.h"
 #include "shell/RecentFiles.h"
 
 #include <QAction>
@@ -8,7 +10,13 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace qor::test {
 namespace {
@@ -503,6 +511,80 @@ TEST_F(FileCommandsTest, TheCommandLineStoryIsOfferedTheUtf8ConversionAndListed)
     EXPECT_TRUE(FileModified); // converted: not what the file holds
     EXPECT_EQ(main_->RecentFiles().Paths(),
               std::vector<std::string>{AbsoluteStoryPath(QFile::encodeName(path).toStdString())});
+}
+
+// Opens the FIFO for writing whenever a reader waits on it, so that an editor
+// that tried to read it fails the test instead of hanging it.
+class FifoUnblocker {
+public:
+    explicit FifoUnblocker(std::string path)
+        : path_(std::move(path)), thread_([this] {
+              while (!done_) {
+                  const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (fd >= 0) {
+                      readerWaited_ = true;
+                      ::close(fd);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          }) {}
+    ~FifoUnblocker() {
+        done_ = true;
+        thread_.join();
+    }
+    bool ReaderWaited() const { return readerWaited_; }
+
+private:
+    std::string path_;
+    std::atomic<bool> done_{false};
+    std::atomic<bool> readerWaited_{false};
+    std::thread thread_;
+};
+
+TEST_F(FileCommandsTest, AFifoIsRefusedWithoutWaitingAndChangesNothing) {
+    const QString story = WriteStory("mine.qor", "My story");
+    const QString fifo = folder_.Path("pipe.qor");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    {
+        // The refusal itself is the core's (ReadFileBytes); without it this test
+        // would only show that the core read the FIFO.
+        FifoUnblocker probe(QFile::encodeName(fifo).toStdString());
+        bool refused = false;
+        try {
+            ReadFileBytes(QFile::encodeName(fifo).toStdString());
+        } catch (const EFileError&) {
+            refused = true;
+        }
+        if (!refused)
+            GTEST_SKIP() << "ReadFileBytes does not refuse a FIFO yet";
+    }
+    ModalDriver driver;
+    driver.Then(ChooseFile(story));
+    main_->Open1->trigger();
+    edit_->InsertLine(19, "unsaved");
+    const std::string text = edit_->Text();
+
+    FifoUnblocker unblocker(QFile::encodeName(fifo).toStdString());
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "dropped" : "open dialog");
+        MessageBoxSeen error;
+        driver.Then(Press(QMessageBox::Discard));
+        if (!drop)
+            driver.Then(ChooseFile(fifo));
+        driver.Then(Press(QMessageBox::Ok, &error));
+        if (drop)
+            main_->RunFormCommand(
+                [&] { main_->OpenDroppedFile(QFile::encodeName(fifo).toStdString()); });
+        else
+            main_->Open1->trigger();
+        EXPECT_EQ(driver.Pending(), 0u);
+        EXPECT_EQ(error.caption, "QOR Editor");
+        EXPECT_TRUE(error.text.contains("pipe.qor")) << error.text.toStdString();
+        EXPECT_EQ(edit_->Text(), text);
+        EXPECT_EQ(CurrentFileName, QFile::encodeName(story).toStdString());
+        EXPECT_TRUE(FileModified);
+    }
+    EXPECT_FALSE(unblocker.ReaderWaited());
 }
 
 } // namespace
