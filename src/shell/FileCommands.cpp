@@ -1,14 +1,21 @@
-// File menu: New, Open, Save, Save to, Quit.
+// File menu: New, Open, Save, Save to, Quit; the question before a command
+// replaces the story, and the one way a story file is opened.
+#include "core/Errors.h"
 #include "core/FileIO.h"
 #include "core/StoryEncoding.h"
 #include "shell/CrashRecovery.h"
 #include "shell/EditorGlobals.h"
+#include "shell/ErrorDisplay.h"
 #include "shell/MainForm.h"
+#include "shell/QtRichEdit.h"
+#include "shell/StoryFileWatcher.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStatusBar>
+#include <QTextDocument>
 
 namespace qor {
 
@@ -38,24 +45,84 @@ void SaveClearingModified(const std::string& path) {
     }
 }
 
+const std::string ByteOrderMark = "\xEF\xBB\xBF";
+
+// What saving will change in a file as it was opened: stories have CR LF after
+// every line and no byte-order mark. Empty when nothing.
+QString ChangesOnSaving(const std::string& file, const std::string& loaded, bool converted) {
+    bool lf = false, cr = false;
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        if (loaded[i] == '\n' && (i == 0 || loaded[i - 1] != '\r'))
+            lf = true;
+        if (loaded[i] == '\r' && (i + 1 == loaded.size() || loaded[i + 1] != '\n'))
+            cr = true;
+    }
+    QStringList changes;
+    if (lf)
+        changes << QStringLiteral("LF line ends will be saved as CR LF.");
+    if (cr)
+        changes << QStringLiteral("CR line ends will be saved as CR LF.");
+    if (converted && file.compare(0, ByteOrderMark.size(), ByteOrderMark) == 0)
+        changes << QStringLiteral("The UTF-8 byte-order mark will not be saved.");
+    if (!loaded.empty() && loaded.back() != '\n' && loaded.back() != '\r')
+        changes << QStringLiteral("A line end will be added after the last line.");
+    return changes.join(u' ');
+}
+
 } // namespace
 
-void TMainForm::New1Click() {
-    const auto answer = QMessageBox::question(this, QStringLiteral("Confirm"),
-                                              QStringLiteral("Are you sure to delete all?"),
-                                              QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes) {
-        EditorRTF->NewDocument();
-        // A new story is not the old file: the next Save asks for a name rather
-        // than overwrite that file with an empty story.
-        CurrentFileName.clear();
-        FileNamed = false;
-        recovery_->Discard();
+void TMainForm::SetStoryModified(bool modified) {
+    // Qt keeps the saved point of the undo history through setModified(false);
+    // setModified(true) afterwards drops it, so no Undo reaches "unmodified".
+    QTextDocument* document = RTFEdit->document();
+    document->setModified(false);
+    if (modified)
+        document->setModified(true);
+    FileModified = modified;
+}
+
+bool TMainForm::ConfirmReplacingStory(const QString& caption, const QString& text,
+                                      QMessageBox::Icon icon) {
+    if (!FileModified)
+        return true;
+    QMessageBox box(icon, caption, text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveStory();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
     }
 }
 
+void TMainForm::ForgetReplacedStory() {
+    recovery_->Discard();
+    fileWatcher_->Stop();
+}
+
+void TMainForm::New1Click() {
+    if (!ConfirmReplacingStory(QStringLiteral("Confirm"),
+                               QStringLiteral("Are you sure to delete all?"),
+                               QMessageBox::Question))
+        return;
+    EditorRTF->NewDocument();
+    // A new story is not the old file: the next Save asks for a name rather
+    // than overwrite that file with an empty story.
+    CurrentFileName.clear();
+    FileNamed = false;
+    SetStoryModified(false); // nothing in it to lose yet
+    ForgetReplacedStory();
+}
+
 void TMainForm::Open1Click() {
-    OfferToSaveBeforeOpening();
+    if (!ConfirmReplacingStory(QStringLiteral("Open File"),
+                               QStringLiteral("Current file unsaved! Save?"), QMessageBox::Warning))
+        return;
     std::string path;
     if (!ChooseFile(OpenDialog1, path))
         return;
@@ -63,47 +130,57 @@ void TMainForm::Open1Click() {
 }
 
 void TMainForm::OpenDroppedFile(const std::string& path) {
-    OfferToSaveBeforeOpening();
+    if (!ConfirmReplacingStory(QStringLiteral("Open File"),
+                               QStringLiteral("Current file unsaved! Save?"), QMessageBox::Warning))
+        return;
     OpenStory(path);
 }
 
-void TMainForm::OfferToSaveBeforeOpening() {
-    if (!FileModified)
-        return;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Open File"),
-                    QStringLiteral("Current file unsaved! Save?"),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    if (box.exec() != QMessageBox::Yes)
-        return;
-    bool haveName = true;
-    if (!FileNamed) {
-        std::string path;
-        haveName = ChooseFile(SaveDialog1, path);
-        if (haveName)
-            CurrentFileName = path;
-    }
-    if (haveName) {
-        EditorRTF->SaveToFile(CurrentFileName);
-        RememberRecent(CurrentFileName);
-    }
-}
-
-void TMainForm::OpenStory(const std::string& path) {
-    CurrentFileName = path;
-    FileNamed = true;
-    FileModified = false;
-    const std::string bytes = ReadFileBytes(CurrentFileName);
-    if (LooksLikeUtf8(bytes)) {
-        const std::optional<TWindows1252Conversion> converted = Utf8ToWindows1252(bytes);
-        if (converted && OfferUtf8Conversion(QFile::decodeName(path.c_str()), *converted)) {
-            EditorRTF->LoadFromText(converted->Bytes);
-            FileModified = true; // the text is no longer what the file holds
-            RememberRecent(path);
-            return;
+void TMainForm::OpenStory(const std::string& path, TOpenKind kind) {
+    // The identity before the read: a writer that comes between is noticed later.
+    const TFileIdentity identity = TFileIdentity::Of(path);
+    const std::string file = ReadFileBytes(path); // a failure changes nothing
+    std::string bytes = file;
+    bool converted = false;
+    if (LooksLikeUtf8(file)) {
+        std::optional<TWindows1252Conversion> conversion = Utf8ToWindows1252(file);
+        if (conversion && OfferUtf8Conversion(QFile::decodeName(path.c_str()), *conversion)) {
+            bytes = std::move(conversion->Bytes);
+            converted = true;
         }
     }
-    EditorRTF->LoadFromText(bytes);
-    RememberRecent(path);
+
+    ForgetReplacedStory();
+    try {
+        EditorRTF->LoadFromText(bytes);
+    } catch (const EStoryError& error) {
+        // The lines are shown as the file holds them, under no name, so that no
+        // Save writes them over the file that could not be read as a story.
+        CurrentFileName.clear();
+        FileNamed = false;
+        SetStoryModified(converted);
+        QMessageBox box(
+            QMessageBox::Warning, QStringLiteral("Open File"),
+            QStringLiteral("The header of \"%1\" cannot be read: %2\n"
+                           "The text is shown unnamed and unchanged; "
+                           "Save asks for a name.")
+                .arg(QFile::decodeName(path.c_str()), DefaultErrorText(ErrorMessage(error))),
+            QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return;
+    }
+    CurrentFileName = path;
+    FileNamed = true;
+    // Anything that saving would write differently (the header rewritten, line
+    // ends, a conversion) leaves the story modified.
+    SetStoryModified(RTFEdit->Text() != file);
+    fileWatcher_->Watch(path, identity);
+    if (kind == TOpenKind::Open)
+        RememberRecent(path);
+    const QString changes = ChangesOnSaving(file, bytes, converted);
+    if (!changes.isEmpty())
+        statusBar()->showMessage(changes);
 }
 
 bool TMainForm::OfferUtf8Conversion(const QString& path, const TWindows1252Conversion& conversion) {
@@ -120,6 +197,7 @@ bool TMainForm::OfferUtf8Conversion(const QString& path, const TWindows1252Conve
     }
     QMessageBox box(QMessageBox::Question, QStringLiteral("Open File"), text,
                     QMessageBox::Yes | QMessageBox::No, this);
+    box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -130,9 +208,14 @@ void TMainForm::Save1Click() {
 bool TMainForm::SaveStory() {
     if (!FileNamed)
         return SaveStoryAs();
+    bool savedElsewhere = false;
+    if (!MaySaveOverDisk(savedElsewhere))
+        return savedElsewhere;
     SaveClearingModified(CurrentFileName);
+    SetStoryModified(false);
     RememberRecent(CurrentFileName);
     recovery_->Discard();
+    fileWatcher_->Watch(CurrentFileName);
     return true;
 }
 
@@ -147,8 +230,10 @@ bool TMainForm::SaveStoryAs() {
     CurrentFileName = path;
     SaveClearingModified(CurrentFileName);
     FileNamed = true;
+    SetStoryModified(false);
     RememberRecent(CurrentFileName);
     recovery_->Discard();
+    fileWatcher_->Watch(CurrentFileName);
     return true;
 }
 

@@ -1,8 +1,10 @@
 // The Config menu's header commands and the sections view. Each reads the header
 // as it stands in the text, hands its values to the dialog, and on OK writes them
 // back into the story and marks it modified.
+#include "core/Errors.h"
 #include "core/QOREditorRTF.h"
 #include "shell/EditorGlobals.h"
+#include "shell/ErrorDisplay.h"
 #include "shell/Forms.h"
 #include "shell/MainForm.h"
 #include "shell/QtRichEdit.h"
@@ -100,12 +102,11 @@ void TMainForm::ControlsTag1Click() {
 }
 
 void TMainForm::ConfigureEditor1Click() {
-    if (FileModified &&
-        QMessageBox::warning(this, QStringLiteral("Configure Warning"),
-                             QStringLiteral("Reconfiguring the Editor will delete all your "
-                                            "modifications to the current file! Open Dialog "
-                                            "anyway?"),
-                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (!ConfirmReplacingStory(QStringLiteral("Configure Warning"),
+                               QStringLiteral("Reconfiguring the Editor will delete all your "
+                                              "modifications to the current file! Open Dialog "
+                                              "anyway?"),
+                               QMessageBox::Warning))
         return;
 
     TRichEditControl& edit = EditorRTF->RichEdit; // RTFEdit
@@ -120,13 +121,22 @@ void TMainForm::ConfigureEditor1Click() {
     InsertMode = options.InsertMode;
     edit.SetPlainText(PlainTextMode);
     UpdateView1->setEnabled(UpdateMode == TUpdateMode::Manual);
-    EditorRTF->NewDocument();
     EditorRTF->Version = options.Version;
-    EditorRTF->WriteHeader();
-    // A new story has no file yet: the next Save asks for a name instead of
-    // overwriting the story that was open.
-    CurrentFileName.clear();
-    FileNamed = false;
+    if (FileNamed) {
+        // A story with a file is read again with the new settings; one that
+        // cannot be read now stays as it is.
+        try {
+            ReloadKeepingCaretLine();
+        } catch (const EFileError& error) {
+            ShowDefaultError(error);
+        }
+    } else {
+        EditorRTF->NewDocument();
+        EditorRTF->Version = options.Version; // the starting header has its own
+        EditorRTF->WriteHeader();
+        SetStoryModified(false);
+        ForgetReplacedStory();
+    }
 
     const std::size_t selStart = edit.SelStart();
     const std::size_t selLength = edit.SelLength();
@@ -141,6 +151,7 @@ void TMainForm::ConfigureEditor1Click() {
     edit.SetSelLength(selLength);
 
     UpdateView1Click();
+    SaveEditorOptions();
 }
 
 void TMainForm::ViewSections1Click() {

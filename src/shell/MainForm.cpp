@@ -10,8 +10,9 @@
 #include "shell/ErrorDisplay.h"
 #include "shell/LinkCompleter.h"
 #include "shell/QtRichEdit.h"
-#include "shell/SpellingMenu.h"
 #include "shell/RecentFiles.h"
+#include "shell/SpellingMenu.h"
+#include "shell/StoryFileWatcher.h"
 #include "shell/StoryStatusBar.h"
 #include "shell/ViewOptions.h"
 
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace qor {
@@ -97,6 +99,15 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     recovery_ = new TCrashRecovery([this] { return RTFEdit->Text(); },
                                    [] { return FileNamed ? CurrentFileName : std::string(); },
                                    [] { return FileModified; }, 30000, this);
+    // The modified mark follows the undo history: Undo back to the saved text
+    // leaves the story unmodified.
+    connect(RTFEdit->document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
+        FileModified = modified;
+        ShowFileState();
+    });
+    fileWatcher_ = new TStoryFileWatcher(this);
+    connect(fileWatcher_, &TStoryFileWatcher::fileSystemChanged, this,
+            &TMainForm::CheckStoryOnDisk);
 
     RTFEdit->OnChange = [this] { RunFormCommand([this] { RTFEditChange(); }); };
     RTFEdit->OnKeyUp = [this](std::uint16_t& key) {
@@ -177,8 +188,24 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::RunFormCommand(const std::function<void()>& command) {
-    RunCommand(command);
+    {
+        struct TDepth {
+            int& depth;
+            explicit TDepth(int& d) : depth(++d) {}
+            ~TDepth() { --depth; }
+        } running(commandDepth_);
+        RunCommand(command);
+    }
     ShowFileState();
+    if (commandDepth_ == 0 && diskCheckPending_)
+        QTimer::singleShot(0, this, &TMainForm::CheckStoryOnDisk);
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Back from another program, which may have written the story's file.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !FirstRun)
+        CheckStoryOnDisk();
 }
 
 void TMainForm::ShowFileState() {

@@ -5,6 +5,7 @@
 #include "core/Font.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QStringList>
 
 #include <cstddef>
@@ -32,6 +33,7 @@ class TProblemsDock;
 class TSectionQuickList;
 class TViewOptions;
 class TRecentFiles;
+class TStoryFileWatcher;
 struct TEditorPreferences;
 struct TOptionTarget;
 struct TWindows1252Conversion;
@@ -207,9 +209,22 @@ public:
     // Runs on every request to close the window; may keep it open.
     void FormClose(TCloseAction& action);
 
+    // The story's modified state, kept with the undo history's saved point: false
+    // makes the text as it is now the saved one (Undo back to it is unmodified
+    // again); true leaves no saved point, for a text that differs from its file
+    // whatever Undo does.
+    void SetStoryModified(bool modified);
+    // Compares the story's file with the one it was loaded from or saved to, and
+    // reloads, asks or marks the story modified when another writer has been.
+    // Waits while a command or a modal window is running.
+    void CheckStoryOnDisk();
+    // Writes the editor options of Configure Editor ([Editor] in the settings file).
+    void SaveEditorOptions();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormCreate();
@@ -218,12 +233,22 @@ private:
     bool SaveStory();
     // Save to's work; false when the dialog was cancelled.
     bool SaveStoryAs();
-    // Open's question and save step for a modified story.
-    void OfferToSaveBeforeOpening();
-    // Open's loading of the chosen file, which then names the story. A file saved
-    // as UTF-8 is offered a conversion to Windows-1252 first.
-    void OpenStory(const std::string& path);
+    // Before a command replaces the story: a modified story is offered for saving
+    // with Save, Discard and Cancel (Escape). False when the user cancelled, here
+    // or in the name dialog of Save; the command then changes nothing. Discard
+    // discards nothing yet: the command does once it replaces the story.
+    bool ConfirmReplacingStory(const QString& caption, const QString& text, QMessageBox::Icon icon);
+    // Opening a story file: the one way Open, Recent, a dropped file, the command
+    // line and a reload take. The file is read first; a file that cannot be read
+    // raises EFileError and changes nothing. A file saved as UTF-8 is offered a
+    // conversion to Windows-1252. Once read, the story is the file's, named by its
+    // path, unmodified if the text is the file's bytes; a header that cannot be
+    // read leaves the text shown unnamed and unchanged, and says why.
+    enum class TOpenKind { Open, Reload };
+    void OpenStory(const std::string& path, TOpenKind kind = TOpenKind::Open);
     bool OfferUtf8Conversion(const QString& path, const TWindows1252Conversion& conversion);
+    // A replaced story's copy of unsaved work and watch on its file go with it.
+    void ForgetReplacedStory();
 
     // After the start-up step: offers the copy of unsaved work a crash left behind.
     void OfferRecovery();
@@ -249,6 +274,23 @@ private:
     // False when the settings file could not be created at start-up: the editor then
     // runs on the defaults and does not try to write them back.
     bool settingsWritable_ = true;
+    // Closing failed once already on writing the settings (a full disk): the next
+    // close offers to quit without them.
+    bool settingsWriteFailed_ = false;
+    TStoryFileWatcher* fileWatcher_ = nullptr;
+    // Commands running (they nest through modal windows), and a check of the
+    // story's file that waits for them to end.
+    int commandDepth_ = 0;
+    bool diskCheckPending_ = false;
+    bool checkingDisk_ = false;
+    // What the file on disk did meanwhile: reload, ask, or mark the story modified.
+    void ResolveDiskChange();
+    // Save's check: false when the user kept the file on disk (Cancel or Reload)
+    // or saved elsewhere instead (`savedElsewhere`).
+    bool MaySaveOverDisk(bool& savedElsewhere);
+    enum class TDiskAnswer { Reload, Overwrite, SaveElsewhere, Cancel };
+    TDiskAnswer AskAboutDiskChange();
+    void ReloadKeepingCaretLine();
 };
 
 } // namespace qor

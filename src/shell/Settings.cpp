@@ -56,6 +56,42 @@ float ReadVersion(const TSettingsReader& ini, const std::string& key, const std:
     return value;
 }
 
+// A value that does not convert, named by the file, section and key it stands at.
+[[noreturn]] void ThrowSettingError(const std::string& section, const std::string& key,
+                                    const std::exception& error) {
+    throw EConvertError("The setting " + key + " in section [" + section + "] of " +
+                        SettingsFileName + " cannot be read: " + error.what());
+}
+
+template <typename TRead>
+auto ReadSetting(const std::string& section, const std::string& key, TRead read) {
+    try {
+        return read();
+    } catch (const EStoryError& error) {
+        ThrowSettingError(section, key, error);
+    }
+}
+
+// A font section is read as one descriptor; a failure is put down to the key whose
+// value made it: a name holding "/" shifts the fields, else the size or the colour.
+TFont ReadFontSetting(const TSettingsReader& ini, const std::string& section) {
+    try {
+        return ini.ReadFont(section);
+    } catch (const EStoryError& error) {
+        std::string key = "Color";
+        if (ini.ReadString(section, "Name", "Arial").find('/') != std::string::npos) {
+            key = "Name";
+        } else {
+            try {
+                StrToInt(ini.ReadString(section, "Size", "12"));
+            } catch (const EStoryError&) {
+                key = "Size";
+            }
+        }
+        ThrowSettingError(section, key, error);
+    }
+}
+
 } // namespace
 
 std::string TMainForm::EncodeFontStyle(const TFont& font) {
@@ -76,26 +112,43 @@ void TMainForm::LoadSettings() {
                               settingsWritable_ ? nullptr : &FirstStartSettings());
     TQOREditorRTF& doc = *EditorRTF;
     for (const char* section : FontSectionsInLoadOrder)
-        FontOfSection(doc, section) = ini.ReadFont(section);
+        FontOfSection(doc, section) = ReadFontSetting(ini, section);
 
     std::string author = ini.ReadString("Defaults", "Author", "New Author");
     if (author.size() > MaxAuthorLength)
         author.resize(MaxAuthorLength);
-    const float fileVersion = ReadVersion(ini, "InitVersion", "1,0");
+    const float fileVersion = ReadSetting("Defaults", "InitVersion",
+                                          [&] { return ReadVersion(ini, "InitVersion", "1,0"); });
     const auto fileMode = static_cast<std::uint8_t>(ini.ReadInteger("Defaults", "QORMode", 0));
     doc.Author = author;
     doc.FileVersion = fileVersion;
     doc.FileMode = fileMode;
 
     doc.Title = ini.ReadString("Defaults", "Title", "New QOR-File");
-    doc.Version = ReadVersion(ini, "QORVersion", "4,0");
+    doc.Version = ReadSetting("Defaults", "QORVersion",
+                              [&] { return ReadVersion(ini, "QORVersion", "4,0"); });
 
     PlainTextMode = ini.ReadBool("Editor", "PlainText", false);
     RTFEdit->SetPlainText(PlainTextMode);
     UpdateMode = UpdateModeFromNumber(ini.ReadInteger("Editor", "UpdateMode", 0));
     UpdateView1->setEnabled(UpdateMode == TUpdateMode::Manual);
     InsertMode = InsertModeFromNumber(ini.ReadInteger("Editor", "InsertMode", 0));
-    RTFEdit->SetBackgroundColor(HexToColor(ini.ReadString("Editor", "BGColor", "ffffff")));
+    RTFEdit->SetBackgroundColor(ReadSetting("Editor", "BGColor", [&] {
+        return HexToColor(ini.ReadString("Editor", "BGColor", "ffffff"));
+    }));
+}
+
+void TMainForm::SaveEditorOptions() {
+    // Written when Configure Editor applies them, so that they outlast a close
+    // that writes no settings (nothing unsaved at the time).
+    if (!settingsWritable_ || !SettingsFile)
+        return;
+    TIniFile& ini = *SettingsFile;
+    ini.WriteString("Editor", "BGColor", ColorToHex(RTFEdit->BackgroundColor(), true));
+    ini.WriteBool("Editor", "PlainText", PlainTextMode);
+    ini.WriteInteger("Editor", "UpdateMode", ModeNumber(UpdateMode));
+    ini.WriteInteger("Editor", "InsertMode", ModeNumber(InsertMode));
+    ini.UpdateFile();
 }
 
 void TMainForm::SaveSettings() {

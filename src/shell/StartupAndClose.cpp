@@ -1,13 +1,15 @@
 // The one-time start-up step and the close request.
 #include "core/Errors.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFileName.h"
 #include "shell/CrashRecovery.h"
 #include "shell/EditorGlobals.h"
+#include "shell/ErrorDisplay.h"
 #include "shell/Forms.h"
-#include "settings/IniFile.h"
 #include "shell/MainForm.h"
 #include "shell/QtRichEdit.h"
-#include "settings/SettingsFileName.h"
 #include "shell/SplashForm.h"
+#include "shell/StoryFileWatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,19 +60,17 @@ void TMainForm::Timer1Timer() {
         }
     }
     SettingsFile = std::make_unique<TIniFile>(SettingsFileName);
-    LoadSettings();
+    // A value that does not convert ends the reading of the settings at its key,
+    // which the error names; the story and the offer of lost work still follow.
+    RunCommand([this] { LoadSettings(); });
     RTFEdit->SetBaseFont(PlainTextMode ? *PlainTextFont : EditorRTF->PlainFont);
-    FileModified = false;
+    SetStoryModified(false);
 
     if (ParamStrings.size() == 1) {
+        // The same way as File > Open: the UTF-8 offer, the name, the recent list.
         const QString story = ParamStrings.constFirst();
-        const std::string path = QFile::encodeName(story).toStdString();
         try {
-            EditorRTF->LoadFromFile(path);
-            // The story is named by its path, so Save writes it back there.
-            CurrentFileName = path;
-            FileNamed = true;
-            RememberRecent(path);
+            OpenStory(QFile::encodeName(story).toStdString());
         } catch (const std::exception&) {
             ShowStartUpError(this, QStringLiteral("Cannot open File '%1'").arg(story));
         }
@@ -105,7 +105,11 @@ void TMainForm::OfferRecovery() {
             EditorRTF->Highlight();
         CurrentFileName = copy.StoryPath();
         FileNamed = !CurrentFileName.empty();
-        FileModified = true;
+        SetStoryModified(true);
+        // Its file is watched from now on, as it is on disk now.
+        fileWatcher_->Stop();
+        if (FileNamed)
+            fileWatcher_->Watch(CurrentFileName);
         // The work is this editor's now: once its own copy holds it, the old one goes.
         if (recovery_->WriteIfModified())
             copy.Discard();
@@ -134,9 +138,28 @@ void TMainForm::FormClose(TCloseAction& action) {
     }
     if (action != TCloseAction::caFree)
         return;
-    // Settings that cannot be written keep the program open, the error shown.
+    // Settings that cannot be written keep the program open, the error shown. The
+    // second time, the user may quit without them: a full disk must not trap the
+    // editor, and the story has been dealt with above.
     action = TCloseAction::caNone;
-    SaveSettings();
+    try {
+        SaveSettings();
+    } catch (const EFileError& error) {
+        if (!settingsWriteFailed_) {
+            settingsWriteFailed_ = true;
+            throw;
+        }
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Quit Editor"),
+                        DefaultErrorText(ErrorMessage(error)) +
+                            QStringLiteral("\nQuit without saving the settings?"),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::No);
+        if (box.exec() != QMessageBox::Yes)
+            return;
+        action = TCloseAction::caFree;
+        return;
+    }
     SaveEditorPreferences();
     action = TCloseAction::caFree;
 }

@@ -1,8 +1,10 @@
 // When the story is recoloured on its own, and the modified flag.
 #include "shell/EditorGlobals.h"
 #include "shell/MainForm.h"
+#include "shell/QtRichEdit.h"
 
 #include <QAction>
+#include <QTextDocument>
 
 namespace qor {
 
@@ -22,7 +24,10 @@ void TMainForm::RTFEditKeyUp(std::uint16_t& key) {
 void TMainForm::RTFEditChange() {
     if (UpdateMode == TUpdateMode::Change && !PlainTextMode)
         EditorRTF->HighlightEdits();
-    FileModified = true;
+    // Modified unless the edit went back to the saved text (Undo, Redo): the undo
+    // history knows. Qt may settle that only after this event; its
+    // modificationChanged signal then sets the flag (MainForm.cpp).
+    FileModified = RTFEdit->document()->isModified();
 }
 
 void TMainForm::UpdateView1Click() {

@@ -49,7 +49,9 @@ void TMainForm::ResetZoom1Click() {
 
 void TMainForm::OpenRecentFile(const std::string& path) {
     const QString name = QFile::decodeName(path.c_str());
-    if (!QFileInfo(name).isFile()) {
+    // Only a story that is gone leaves the list; any other file that cannot be
+    // opened (a folder, a device, no permission) is refused by the open itself.
+    if (!QFileInfo::exists(name)) {
         recentFiles_->Remove(path);
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Open File"),
                         QStringLiteral("The story '%1' no longer exists.\n"
@@ -59,7 +61,9 @@ void TMainForm::OpenRecentFile(const std::string& path) {
         box.exec();
         return;
     }
-    OfferToSaveBeforeOpening();
+    if (!ConfirmReplacingStory(QStringLiteral("Open File"),
+                               QStringLiteral("Current file unsaved! Save?"), QMessageBox::Warning))
+        return;
     OpenStory(path);
 }
 

@@ -2,6 +2,7 @@
 // afterwards: typing and saving a story, closing, and the next start reading the
 // settings file that the close wrote.
 #include "MainWindowFixture.h"
+#include "shell/CrashRecovery.h"
 #include "shell/ErrorDisplay.h"
 #include "shell/SplashForm.h"
 
@@ -105,7 +106,8 @@ protected:
     // reads back without a word.
     void StillUsableThroughTheNextStart() {
         ModalDriver driver;
-        driver.Then(Press(QMessageBox::Yes)); // "Are you sure to delete all?"
+        if (FileModified)
+            driver.Then(Press(QMessageBox::Discard)); // "Are you sure to delete all?"
         main_->New1->trigger();
         TypeBeforeTheLastLine("Once upon a time");
         const QString story = folder_.Path("typed.qor");
@@ -157,13 +159,14 @@ TEST_F(BadSettingsTest, BinaryGarbageReadsAsAFileWithoutKeys) {
     StillUsableThroughTheNextStart();
 }
 
-TEST_F(BadSettingsTest, GarbageInAColourStopsTheStartUpStepAtThatKey) {
+// A value that does not convert ends the reading of the settings at its key, and
+// the error says where it stands; the command-line story still opens.
+TEST_F(BadSettingsTest, GarbageInAColourStopsTheSettingsAtThatKey) {
     WriteBytes(Ini(), std::string("[Editor]\r\nUpdateMode=3\r\nInsertMode=1\r\nBGColor=zz\xff") +
                           '\0' + "q\r\n");
     const QString story = folder_.Path("story.qor");
     WriteBytes(story, "QOR 4,0\r\n<BODY>\r\nOnce\r\n<END>\r\n");
     main_->ParamStrings = {story};
-    const std::string welcome = edit_->Text();
     const TColor background = edit_->BackgroundColor();
 
     MessageBoxSeen error;
@@ -171,14 +174,38 @@ TEST_F(BadSettingsTest, GarbageInAColourStopsTheStartUpStepAtThatKey) {
     EXPECT_EQ(error.caption, "QOR Editor");
     EXPECT_EQ(error.icon, QMessageBox::Critical);
     EXPECT_EQ(error.buttons, QMessageBox::Ok);
-    EXPECT_TRUE(error.text.contains("zz")) << error.text.toStdString();
-    // Keys read before the colour keep their values; nothing after it ran.
+    for (const char* part : {"zz", "QOREditor.ini", "[Editor]", "BGColor"})
+        EXPECT_TRUE(error.text.contains(part)) << part << " in " << error.text.toStdString();
+    // Keys read before the colour keep their values; the colour is not applied.
     EXPECT_EQ(UpdateMode, TUpdateMode::Manual);
     EXPECT_EQ(InsertMode, TInsertMode::AtTextEnd);
     EXPECT_EQ(edit_->BackgroundColor(), background);
-    EXPECT_EQ(edit_->Text(), welcome);
+    EXPECT_EQ(edit_->Line(19), "Once");
+    EXPECT_EQ(CurrentFileName, QFile::encodeName(story).toStdString());
     EXPECT_FALSE(FirstRun);
     StillUsableThroughTheNextStart();
+}
+
+TEST_F(BadSettingsTest, AFontSizeBeyondAnIntegerIsNamedAndRecoveryIsStillOffered) {
+    WriteBytes(Ini(), "[Plain Font]\r\nName=Courier New\r\nSize=99999999999999\r\n");
+    const QString story = folder_.Path("story.qor");
+    WriteBytes(story, "QOR 4,0\r\n<BODY>\r\nOnce\r\n<END>\r\n");
+    main_->ParamStrings = {story};
+    {
+        // An editor that ended without a clean close left its unsaved work.
+        TCrashRecovery crashed([] { return std::string("lost work\r\n"); },
+                               [] { return std::string(); }, [] { return true; }, 600000);
+        ASSERT_TRUE(crashed.WriteIfModified());
+    }
+
+    MessageBoxSeen error, recover;
+    StartUp({Press(QMessageBox::Ok, &error), Press(QMessageBox::No, &recover)});
+    for (const char* part : {"99999999999999", "QOREditor.ini", "[Plain Font]", "Size"})
+        EXPECT_TRUE(error.text.contains(part)) << part << " in " << error.text.toStdString();
+    EXPECT_EQ(recover.caption, "Recover");
+    EXPECT_EQ(edit_->Line(19), "Once");
+    EXPECT_TRUE(FileNamed);
+    EXPECT_TRUE(QDir(folder_.Path("")).entryList({"QOREditor.*.recovery"}).isEmpty());
 }
 
 TEST_F(BadSettingsTest, AMegabyteValueIsTakenAsTheKeySays) {

@@ -108,28 +108,28 @@ protected:
     }
 };
 
-TEST_F(ConfigureEditorTest, NoInTheWarningLeavesEverythingAndOpensNoDialog) {
+TEST_F(ConfigureEditorTest, CancelInTheWarningLeavesEverythingAndOpensNoDialog) {
     FileModified = true;
     const std::string before = edit_->Text();
     MessageBoxSeen seen;
-    const Answered answered = Configure({Press(QMessageBox::No, &seen), AnswerConfig({})});
+    const Answered answered = Configure({Press(QMessageBox::Cancel, &seen), AnswerConfig({})});
 
     EXPECT_EQ(seen.caption, "Configure Warning");
     EXPECT_EQ(seen.text, WarningText);
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
-    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(seen.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     EXPECT_EQ(answered.seen, QStringList({"Configure Warning"}));
     EXPECT_EQ(edit_->Text(), before);
     EXPECT_TRUE(FileModified);
 }
 
-TEST_F(ConfigureEditorTest, CancelAfterYesChangesNoOption) {
+TEST_F(ConfigureEditorTest, CancelAfterDiscardChangesNoOption) {
     FileModified = true;
     edit_->SetBackgroundColor(clWhite);
     const std::string before = edit_->Text();
     const TFont baseBefore = edit_->BaseFont();
     const Answered answered =
-        Configure({Press(QMessageBox::Yes), AnswerConfig({true, 3, 1, 1, false})});
+        Configure({Press(QMessageBox::Discard), AnswerConfig({true, 3, 1, 1, false})});
 
     EXPECT_EQ(answered.seen, QStringList({"Configure Warning", "Configure Editor"}));
     EXPECT_EQ(edit_->Text(), before);
@@ -155,9 +155,9 @@ TEST_F(ConfigureEditorTest, OkWithoutChangesStartsANewDocumentWithTheChosenVersi
     EXPECT_TRUE(EditorRTF->UserFonts.IsEmpty());
 }
 
-// The new document has no file: Save must ask for a name, not overwrite the story
-// that was open with an empty one.
-TEST_F(ConfigureEditorTest, OkForgetsTheFileNameSoSaveAsksForOne) {
+// A story with a file is read again with the new settings rather than replaced by
+// an empty one; its name stays, so Save writes its own file.
+TEST_F(ConfigureEditorTest, OkOpensANamedStoryAgainWithTheNewSettings) {
     const QString path = folder_.Path("kept.qor");
     WriteBytes(path, edit_->Text());
     const std::string onDisk = ReadBytes(path);
@@ -166,19 +166,30 @@ TEST_F(ConfigureEditorTest, OkForgetsTheFileNameSoSaveAsksForOne) {
     main_->Open1->trigger();
     ASSERT_EQ(opening.Pending(), 0u);
     ASSERT_TRUE(FileNamed);
-    FileModified = false; // no warning before the dialog
+    ASSERT_FALSE(FileModified); // no warning before the dialog
 
-    EXPECT_EQ(Configure({AnswerConfig({})}).pending, 0u);
-    EXPECT_FALSE(FileNamed);
-    EXPECT_TRUE(CurrentFileName.empty());
+    EXPECT_EQ(Configure({AnswerConfig({true, 0, 1, 3})}).pending, 0u);
+    EXPECT_TRUE(PlainTextMode);
+    EXPECT_EQ(InsertMode, TInsertMode::AtTextEnd);
+    EXPECT_EQ(edit_->Text(), onDisk);
+    EXPECT_TRUE(FileNamed);
+    EXPECT_EQ(CurrentFileName, QFile::encodeName(path).toStdString());
+    EXPECT_FALSE(FileModified);
+    EXPECT_EQ(edit_->FontAt(Offset("<BODY>")), *PlainTextFont);
 
-    ModalDriver saving;
-    QString title;
-    saving.Then(ChooseFile(QString(), &title)); // cancel the name dialog
-    main_->Save1->trigger();
-    EXPECT_EQ(saving.Pending(), 0u);
-    EXPECT_EQ(title, "Save QOR-File");
-    EXPECT_EQ(ReadBytes(path), onDisk);
+    // Modified: Discard reads the file again, Save saves the edits first.
+    for (const auto answer : {QMessageBox::Discard, QMessageBox::Save}) {
+        SCOPED_TRACE(answer == QMessageBox::Save ? "Save" : "Discard");
+        edit_->InsertLine(21, "edited");
+        const std::string edited = edit_->Text();
+        ASSERT_TRUE(FileModified);
+        EXPECT_EQ(Configure({Press(answer), AnswerConfig({false, 0, 0, 3})}).pending, 0u);
+        EXPECT_FALSE(PlainTextMode);
+        EXPECT_EQ(edit_->Text(), answer == QMessageBox::Save ? edited : onDisk);
+        EXPECT_EQ(ReadBytes(path), edit_->Text());
+        EXPECT_FALSE(FileModified);
+        EXPECT_EQ(edit_->FontAt(Offset("<BODY>")), EditorRTF->KeywordFont);
+    }
 }
 
 TEST_F(ConfigureEditorTest, OkAppliesModesAndEnablesUpdateViewOnlyForManualUpdate) {

@@ -176,7 +176,7 @@ TEST_F(CrashRecoveryTest, NewAndACleanCloseRemoveOnlyTheEditorsOwnCopy) {
     EXPECT_EQ(Copies().size(), 2); // the running editor's and this one's
 
     ModalDriver driver;
-    driver.Then(Press(QMessageBox::Yes)); // "Are you sure to delete all?"
+    driver.Then(Press(QMessageBox::Discard)); // "Are you sure to delete all?"
     main_->New1->trigger();
     EXPECT_EQ(Copies(), othersOnly);
 
@@ -184,6 +184,35 @@ TEST_F(CrashRecoveryTest, NewAndACleanCloseRemoveOnlyTheEditorsOwnCopy) {
     EXPECT_TRUE(main_->close());
     EXPECT_EQ(Copies(), othersOnly);
     EXPECT_EQ(ReadBytes(folder_.Path(othersOnly[0])), "Story=\nstill typing\r\n");
+}
+
+// Work the user chose to discard must not come back after a later crash; work
+// still in the editor, because the other story could not be opened, keeps its copy.
+TEST_F(CrashRecoveryTest, DiscardedChangesTakeTheirCopyWithThem) {
+    const std::string work = "QOR 4,0\r\n<BODY>\r\nabandoned\r\n<END>\r\n";
+    const QString other = folder_.Path("other.qor");
+    WriteBytes(other, "QOR 4,0\r\n<BODY>\r\nother\r\n<END>\r\n");
+    LeaveCopy(work);
+    StartUpAnswering({Press(QMessageBox::Yes)});
+    ASSERT_TRUE(FileModified);
+    ASSERT_EQ(Copies().size(), 1); // this editor's own now
+
+    ModalDriver driver;
+    driver.Then(Press(QMessageBox::Discard));
+    driver.Then(ChooseFile(folder_.Path("missing.qor")));
+    driver.Then(Press(QMessageBox::Ok)); // cannot open
+    main_->Open1->trigger();
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_EQ(edit_->Text(), work);
+    EXPECT_EQ(Copies().size(), 1);
+
+    driver.Then(Press(QMessageBox::Discard));
+    driver.Then(ChooseFile(other));
+    main_->Open1->trigger();
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_NE(edit_->Text().find("\r\nother\r\n"), std::string::npos);
+    EXPECT_TRUE(Copies().isEmpty());
+    EXPECT_TRUE(Locks().isEmpty());
 }
 
 } // namespace

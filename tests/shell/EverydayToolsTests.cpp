@@ -119,12 +119,11 @@ TEST_F(EverydayToolsTest, TitleShowsTheFileNameAndModifiedMarkThroughOpenTypeSav
     EXPECT_FALSE(main_->isWindowModified());
     EXPECT_EQ(Field("modifiedMark"), "");
 
-    driver.Then(Press(QMessageBox::Yes));
-    main_->New1->trigger();
-    EXPECT_EQ(driver.Pending(), 0u);
+    main_->New1->trigger(); // saved: no question
+    EXPECT_EQ(driver.Seen().size(), 1);
     EXPECT_EQ(main_->windowTitle(), "QOR Editor V1.0[*]");
     EXPECT_TRUE(main_->windowFilePath().isEmpty());
-    EXPECT_TRUE(main_->isWindowModified());
+    EXPECT_FALSE(main_->isWindowModified()); // a new, untouched story
 }
 
 TEST_F(EverydayToolsTest, StatusBarFollowsTheCaret) {

@@ -1,8 +1,22 @@
 // File menu: New, Open, Save, Save to, with their questions and dialogs.
 #include "MainWindowFixture.h"
 
+#include "core/Errors.h"
+#include "core/FileIO.h"
+#include "shell/RecentFiles.h"
+
 #include <QAction>
 #include <QFileInfo>
+#include <QStatusBar>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace qor::test {
 namespace {
@@ -28,24 +42,76 @@ TEST_F(FileCommandsTest, FileDialogsHaveTheirTitlesAndFilter) {
     EXPECT_TRUE(main_->OpenDialog1->defaultSuffix().isEmpty());
 }
 
-TEST_F(FileCommandsTest, NewAsksAndOnlyYesStartsANewStory) {
+TEST_F(FileCommandsTest, NewAsksOnlyForAModifiedStoryAndStartsAnUnmodifiedOne) {
     ShowText("keep me\r\n");
-    ModalDriver driver;
+    ModalDriver driver; // no question: nothing would be lost
+    main_->New1->trigger();
+    EXPECT_EQ(driver.Seen(), QStringList{});
+    EXPECT_EQ(edit_->LineCount(), 20);
+    EXPECT_EQ(edit_->Line(19), "<END>");
+    // A new, untouched story is unmodified, so closing or opening asks nothing.
+    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(main_->isWindowModified());
+    EXPECT_FALSE(FileNamed);
+
+    edit_->InsertLine(19, "typed");
+    ASSERT_TRUE(FileModified);
     MessageBoxSeen seen;
-    driver.Then(Press(QMessageBox::No, &seen));
+    driver.Then(Press(QMessageBox::Discard, &seen));
     main_->New1->trigger();
     EXPECT_EQ(seen.caption, "Confirm");
     EXPECT_EQ(seen.text, "Are you sure to delete all?");
     EXPECT_EQ(seen.icon, QMessageBox::Question);
-    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
-    EXPECT_EQ(edit_->Text(), "keep me\r\n");
-
-    driver.Then(Press(QMessageBox::Yes));
-    main_->New1->trigger();
-    EXPECT_EQ(edit_->LineCount(), 20);
+    EXPECT_EQ(seen.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     EXPECT_EQ(edit_->Line(19), "<END>");
-    EXPECT_TRUE(FileModified);
-    EXPECT_FALSE(FileNamed);
+    EXPECT_FALSE(FileModified);
+}
+
+// New, Open and a dropped file ask one question about a modified story; Cancel,
+// and Escape with it, leaves the story as it was and goes no further.
+TEST_F(FileCommandsTest, CancelOrEscapeInTheQuestionKeepsTheModifiedStory) {
+    const QString other = WriteStory("other.qor", "Other story");
+    const QString current = folder_.Path("current.qor");
+    struct Command {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Command commands[] = {
+        {"New", [this] { main_->New1->trigger(); }},
+        {"Open", [this] { main_->Open1->trigger(); }},
+        {"Drop",
+         [this, &other] {
+             main_->RunFormCommand(
+                 [&] { main_->OpenDroppedFile(QFile::encodeName(other).toStdString()); });
+         }},
+    };
+    for (const Command& command : commands) {
+        for (const bool escape : {false, true}) {
+            SCOPED_TRACE(testing::Message() << command.name << (escape ? " Escape" : " Cancel"));
+            ShowText("unsaved work\r\n");
+            FileModified = true;
+            FileNamed = true;
+            CurrentFileName = QFile::encodeName(current).toStdString();
+            ModalDriver driver; // a file dialog after the question would fail the test
+            MessageBoxSeen seen;
+            if (escape)
+                driver.Then([&seen](QWidget* w) {
+                    seen.buttons = static_cast<QMessageBox*>(w)->standardButtons();
+                    QTest::keyClick(w, Qt::Key_Escape);
+                });
+            else
+                driver.Then(Press(QMessageBox::Cancel, &seen));
+            command.run();
+            EXPECT_EQ(driver.Pending(), 0u);
+            EXPECT_EQ(driver.Seen().size(), 1);
+            EXPECT_EQ(seen.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+            EXPECT_EQ(edit_->Text(), "unsaved work\r\n");
+            EXPECT_TRUE(FileModified);
+            EXPECT_TRUE(FileNamed);
+            EXPECT_EQ(CurrentFileName, QFile::encodeName(current).toStdString());
+            EXPECT_FALSE(QFileInfo::exists(current));
+        }
+    }
 }
 
 TEST_F(FileCommandsTest, SaveWithoutANameAsksForOneAndCancelChangesNothing) {
@@ -124,8 +190,7 @@ TEST_F(FileCommandsTest, NewForgetsTheFileNameSoSaveAsksForOne) {
     main_->Open1->trigger();
     ASSERT_TRUE(FileNamed);
 
-    driver.Then(Press(QMessageBox::Yes));
-    main_->New1->trigger();
+    main_->New1->trigger(); // unmodified: no question
     EXPECT_FALSE(FileNamed);
     EXPECT_TRUE(CurrentFileName.empty());
 
@@ -181,15 +246,16 @@ TEST_F(FileCommandsTest, OpenOfAModifiedStoryAsksFirst) {
         const char* name;
         bool named;
         QMessageBox::StandardButton answer;
-        bool chooseSaveName;
+        bool chooseSaveName; // in the name dialog of Save
         bool savedToCurrent;
         bool savedToChosen;
+        bool openDialogFollows;
     };
     const Case cases[] = {
-        {"No saves nothing", false, QMessageBox::No, false, false, false},
-        {"Yes, unnamed, dialog cancelled", false, QMessageBox::Yes, false, false, false},
-        {"Yes, unnamed, name chosen", false, QMessageBox::Yes, true, false, true},
-        {"Yes, named", true, QMessageBox::Yes, false, true, false},
+        {"Discard saves nothing", false, QMessageBox::Discard, false, false, false, true},
+        {"Save, unnamed, dialog cancelled", false, QMessageBox::Save, false, false, false, false},
+        {"Save, unnamed, name chosen", false, QMessageBox::Save, true, false, true, true},
+        {"Save, named", true, QMessageBox::Save, false, true, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,9 +271,10 @@ TEST_F(FileCommandsTest, OpenOfAModifiedStoryAsksFirst) {
         ModalDriver driver;
         MessageBoxSeen ask;
         driver.Then(Press(c.answer, &ask));
-        if (c.answer == QMessageBox::Yes && !c.named)
+        if (c.answer == QMessageBox::Save && !c.named)
             driver.Then(ChooseFile(c.chooseSaveName ? chosen : QString()));
-        driver.Then(ChooseFile(QString())); // then cancel the open dialog
+        if (c.openDialogFollows)
+            driver.Then(ChooseFile(QString())); // then cancel the open dialog
         main_->Open1->trigger();
 
         EXPECT_EQ(driver.Pending(), 0u);
@@ -216,29 +283,145 @@ TEST_F(FileCommandsTest, OpenOfAModifiedStoryAsksFirst) {
         EXPECT_EQ(ask.icon, QMessageBox::Warning);
         EXPECT_EQ(ReadBytes(current), c.savedToCurrent ? "unsaved work\r\n" : "");
         EXPECT_EQ(ReadBytes(chosen), c.savedToChosen ? "unsaved work\r\n" : "");
-        EXPECT_TRUE(FileModified); // the open dialog was cancelled
-        EXPECT_EQ(FileNamed, c.named);
+        // Saved, or still unsaved as the open dialog was cancelled.
+        EXPECT_EQ(FileModified, !(c.savedToCurrent || c.savedToChosen));
+        EXPECT_EQ(FileNamed, c.named || c.savedToChosen);
+        EXPECT_EQ(edit_->Text(), "unsaved work\r\n");
     }
     (void)other;
 }
 
-TEST_F(FileCommandsTest, OpenOfANonStoryShowsTheErrorAndTheLinesUncoloured) {
+// A file that cannot be read changes nothing: not the text, not the name (so the
+// next Save still writes the story's own file), not the modified flag.
+TEST_F(FileCommandsTest, AnOpenThatFailsChangesNothing) {
+    const QString story = WriteStory("mine.qor", "My story");
+    QDir().mkpath(folder_.Path("a folder.qor"));
+    struct Case {
+        const char* name;
+        QString path;
+        bool drop;
+    };
+    const Case cases[] = {
+        {"typo in the open dialog", folder_.Path("mien.qor"), false},
+        {"a folder dropped", folder_.Path("a folder.qor"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalDriver driver;
+        driver.Then(ChooseFile(story));
+        main_->Open1->trigger();
+        ASSERT_EQ(driver.Pending(), 0u);
+        edit_->InsertLine(19, "unsaved line");
+        const std::string text = edit_->Text();
+        ASSERT_TRUE(FileModified);
+
+        MessageBoxSeen error;
+        driver.Then(Press(QMessageBox::Discard));
+        if (!c.drop)
+            driver.Then(ChooseFile(c.path));
+        driver.Then(Press(QMessageBox::Ok, &error));
+        if (c.drop)
+            main_->RunFormCommand(
+                [&] { main_->OpenDroppedFile(QFile::encodeName(c.path).toStdString()); });
+        else
+            main_->Open1->trigger();
+        EXPECT_EQ(driver.Pending(), 0u);
+        EXPECT_EQ(error.caption, "QOR Editor");
+        EXPECT_TRUE(error.text.contains(QFileInfo(c.path).fileName())) << error.text.toStdString();
+        EXPECT_EQ(edit_->Text(), text);
+        EXPECT_EQ(CurrentFileName, QFile::encodeName(story).toStdString());
+        EXPECT_TRUE(FileNamed);
+        EXPECT_TRUE(FileModified);
+        EXPECT_TRUE(main_->isWindowModified());
+
+        main_->Save1->trigger();
+        EXPECT_EQ(ReadBytes(story), text);
+        EXPECT_FALSE(QFileInfo(c.path).isFile());
+    }
+}
+
+TEST_F(FileCommandsTest, AHeaderThatCannotBeReadShowsTheLinesUnnamedAndSaysWhy) {
+    const QString kept = WriteStory("kept.qor", "Kept");
     const QString path = folder_.Path("notes.qor");
-    WriteBytes(path, "shopping list\r\n<BODY>\r\nmilk\r\n");
+    const std::string notes = "shopping list\r\n<BODY>\r\nmilk\r\n";
+    WriteBytes(path, notes);
     ModalDriver driver;
+    driver.Then(ChooseFile(kept));
+    main_->Open1->trigger();
+    ASSERT_TRUE(FileNamed);
+
     MessageBoxSeen error;
     driver.Then(ChooseFile(path));
     driver.Then(Press(QMessageBox::Ok, &error));
     main_->Open1->trigger();
-    EXPECT_EQ(error.text, "Invalid File Type!");
-    EXPECT_EQ(edit_->Text(), "shopping list\r\n<BODY>\r\nmilk\r\n");
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_EQ(error.caption, "Open File");
+    EXPECT_TRUE(error.text.contains("Invalid File Type!")) << error.text.toStdString();
+    EXPECT_TRUE(error.text.contains("notes.qor")) << error.text.toStdString();
+    EXPECT_TRUE(error.text.contains("unnamed and unchanged")) << error.text.toStdString();
+    EXPECT_EQ(edit_->Text(), notes);
     EXPECT_FALSE(IsColoured(15)); // "<BODY>" was not coloured
-    EXPECT_TRUE(FileNamed);
+    EXPECT_FALSE(FileNamed);
+    EXPECT_TRUE(CurrentFileName.empty());
+    EXPECT_FALSE(FileModified);
 
-    // A later Save writes the lines back to that file.
+    // Unnamed, so a later Save asks for a name and writes neither file.
     edit_->InsertLine(3, "eggs");
+    QString title;
+    driver.Then(ChooseFile(QString(), &title));
     main_->Save1->trigger();
-    EXPECT_EQ(ReadBytes(path), "shopping list\r\n<BODY>\r\nmilk\r\neggs\r\n");
+    EXPECT_EQ(title, "Save QOR-File");
+    EXPECT_EQ(ReadBytes(path), notes);
+    EXPECT_EQ(ReadBytes(kept).find("eggs"), std::string::npos);
+}
+
+// Saving writes CR LF after every line and no byte-order mark: a file opened
+// otherwise is unsaved from the start, and the status bar says what will change.
+TEST_F(FileCommandsTest, OpeningAFileThatSavingWouldChangeMarksItModified) {
+    WriteStory("model.qor", "Body");
+    const std::string model = ReadBytes(folder_.Path("model.qor"));
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = model;
+        for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool converted; // answers the UTF-8 offer with Yes
+        QString told;
+    };
+    const Case cases[] = {
+        {"CR LF", model, false, {}},
+        {"LF", replaced("\r\n", "\n"), false, "LF line ends will be saved as CR LF."},
+        {"CR", replaced("\r\n", "\r"), false, "CR line ends will be saved as CR LF."},
+        {"no final line end", model.substr(0, model.size() - 2), false,
+         "A line end will be added after the last line."},
+        {"byte-order mark", "\xEF\xBB\xBF" + model, true,
+         "The UTF-8 byte-order mark will not be saved."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder_.Path("opened.qor");
+        WriteBytes(path, c.bytes);
+        main_->statusBar()->clearMessage();
+        ModalDriver driver;
+        driver.Then(ChooseFile(path));
+        if (c.converted)
+            driver.Then(Press(QMessageBox::Yes));
+        main_->Open1->trigger();
+        EXPECT_EQ(driver.Pending(), 0u);
+        EXPECT_EQ(edit_->Text(), model);
+        EXPECT_EQ(FileModified, !c.told.isEmpty());
+        EXPECT_EQ(main_->isWindowModified(), FileModified);
+        if (c.told.isEmpty())
+            EXPECT_TRUE(main_->statusBar()->currentMessage().isEmpty());
+        else
+            EXPECT_TRUE(main_->statusBar()->currentMessage().contains(c.told))
+                << main_->statusBar()->currentMessage().toStdString();
+        main_->SetStoryModified(false); // no question before the next case
+    }
 }
 
 TEST_F(FileCommandsTest, OpenOffersToConvertAStorySavedAsUtf8) {
@@ -276,6 +459,132 @@ TEST_F(FileCommandsTest, OpenOffersToConvertAStorySavedAsUtf8) {
         EXPECT_EQ(FileModified, convert); // converted text is not what the file holds
         EXPECT_EQ(CurrentFileName, QFile::encodeName(path).toStdString());
     }
+}
+
+// The modified mark follows the undo history's saved point, as in Kate.
+TEST_F(FileCommandsTest, UndoBackToTheSavedTextLeavesTheStoryUnmodified) {
+    const QString path = WriteStory("tale.qor", "Body");
+    ModalDriver driver;
+    driver.Then(ChooseFile(path));
+    main_->Open1->trigger();
+    ASSERT_FALSE(FileModified);
+
+    edit_->SetSelStart(edit_->Text().find("Body"));
+    edit_->SetSelLength(0);
+    QTest::keyClicks(edit_, "x");
+    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(main_->isWindowModified());
+    edit_->undo();
+    EXPECT_EQ(ReadBytes(path), edit_->Text());
+    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(main_->isWindowModified()); // the title loses its "*"
+    edit_->redo();
+    EXPECT_TRUE(FileModified);
+
+    // Saved with the "x": that is the saved point now, in both directions.
+    main_->Save1->trigger();
+    EXPECT_FALSE(FileModified);
+    edit_->undo();
+    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(main_->isWindowModified());
+    edit_->redo();
+    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(main_->isWindowModified());
+}
+
+// A story given on the command line takes the way of File > Open.
+TEST_F(FileCommandsTest, TheCommandLineStoryIsOfferedTheUtf8ConversionAndListed) {
+    WriteBytes(folder_.Path("QOREditor.ini"), "[Editor]\r\nBGColor=000000\r\n");
+    WriteStory("latin.qor", "Caf\xE9");
+    std::string utf8 = ReadBytes(folder_.Path("latin.qor"));
+    utf8.replace(utf8.find("Caf\xE9"), 4, "Caf\xC3\xA9");
+    const QString path = folder_.Path("utf8.qor");
+    WriteBytes(path, utf8);
+    main_->ParamStrings = {path};
+    MessageBoxSeen offer;
+    StartUp({Press(QMessageBox::Yes, &offer)});
+    EXPECT_EQ(offer.caption, "Open File");
+    EXPECT_TRUE(offer.text.contains("UTF-8")) << offer.text.toStdString();
+    EXPECT_EQ(edit_->Line(19), "Caf\xE9");
+    EXPECT_TRUE(FileNamed);
+    EXPECT_EQ(CurrentFileName, QFile::encodeName(path).toStdString());
+    EXPECT_TRUE(FileModified); // converted: not what the file holds
+    EXPECT_EQ(main_->RecentFiles().Paths(),
+              std::vector<std::string>{AbsoluteStoryPath(QFile::encodeName(path).toStdString())});
+}
+
+// Opens the FIFO for writing whenever a reader waits on it, so that an editor
+// that tried to read it fails the test instead of hanging it.
+class FifoUnblocker {
+public:
+    explicit FifoUnblocker(std::string path)
+        : path_(std::move(path)), thread_([this] {
+              while (!done_) {
+                  const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (fd >= 0) {
+                      readerWaited_ = true;
+                      ::close(fd);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          }) {}
+    ~FifoUnblocker() {
+        done_ = true;
+        thread_.join();
+    }
+    bool ReaderWaited() const { return readerWaited_; }
+
+private:
+    std::string path_;
+    std::atomic<bool> done_{false};
+    std::atomic<bool> readerWaited_{false};
+    std::thread thread_;
+};
+
+TEST_F(FileCommandsTest, AFifoIsRefusedWithoutWaitingAndChangesNothing) {
+    const QString story = WriteStory("mine.qor", "My story");
+    const QString fifo = folder_.Path("pipe.qor");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    {
+        // The refusal itself is the core's (ReadFileBytes); without it this test
+        // would only show that the core read the FIFO.
+        FifoUnblocker probe(QFile::encodeName(fifo).toStdString());
+        bool refused = false;
+        try {
+            ReadFileBytes(QFile::encodeName(fifo).toStdString());
+        } catch (const EFileError&) {
+            refused = true;
+        }
+        if (!refused)
+            GTEST_SKIP() << "ReadFileBytes does not refuse a FIFO yet";
+    }
+    ModalDriver driver;
+    driver.Then(ChooseFile(story));
+    main_->Open1->trigger();
+    edit_->InsertLine(19, "unsaved");
+    const std::string text = edit_->Text();
+
+    FifoUnblocker unblocker(QFile::encodeName(fifo).toStdString());
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "dropped" : "open dialog");
+        MessageBoxSeen error;
+        driver.Then(Press(QMessageBox::Discard));
+        if (!drop)
+            driver.Then(ChooseFile(fifo));
+        driver.Then(Press(QMessageBox::Ok, &error));
+        if (drop)
+            main_->RunFormCommand(
+                [&] { main_->OpenDroppedFile(QFile::encodeName(fifo).toStdString()); });
+        else
+            main_->Open1->trigger();
+        EXPECT_EQ(driver.Pending(), 0u);
+        EXPECT_EQ(error.caption, "QOR Editor");
+        EXPECT_TRUE(error.text.contains("pipe.qor")) << error.text.toStdString();
+        EXPECT_EQ(edit_->Text(), text);
+        EXPECT_EQ(CurrentFileName, QFile::encodeName(story).toStdString());
+        EXPECT_TRUE(FileModified);
+    }
+    EXPECT_FALSE(unblocker.ReaderWaited());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "shell/Windows1252.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -116,12 +117,12 @@ TEST_F(RecentFilesTest, ChoosingAnEntryOpensItAsOpenDoes) {
     const QString second = Story("second.qor", "second body");
     Open(first);
     Open(second);
-    // A modified story is offered for saving first; No leaves its file alone.
+    // A modified story is offered for saving first; Discard leaves its file alone.
     edit_->InsertLine(2, "changed");
     ASSERT_TRUE(FileModified);
     ModalDriver driver;
     MessageBoxSeen seen;
-    driver.Then(Press(QMessageBox::No, &seen));
+    driver.Then(Press(QMessageBox::Discard, &seen));
     EntryFor(first)->trigger();
     EXPECT_EQ(driver.Pending(), 0u);
     EXPECT_EQ(seen.caption, "Open File");
@@ -132,9 +133,9 @@ TEST_F(RecentFilesTest, ChoosingAnEntryOpensItAsOpenDoes) {
     EXPECT_EQ(ReadBytes(second).find("changed"), std::string::npos);
     EXPECT_EQ(Listed(), (QStringList{first, second}));
 
-    // Yes saves it to its file before the other opens.
+    // Save saves it to its file before the other opens.
     edit_->InsertLine(2, "kept");
-    driver.Then(Press(QMessageBox::Yes));
+    driver.Then(Press(QMessageBox::Save));
     EntryFor(second)->trigger();
     EXPECT_EQ(driver.Pending(), 0u);
     EXPECT_NE(ReadBytes(first).find("kept"), std::string::npos);
@@ -169,6 +170,37 @@ TEST_F(RecentFilesTest, AStoryNoLongerThereIsGreyedAndLeavesTheListWhenChosen) {
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_EQ(Listed(), (QStringList{kept, deleted}));
     EXPECT_TRUE(FileModified);
+}
+
+// An entry that is there but cannot be read (here a folder now holds its name)
+// says why and changes nothing: the next Save writes the story's own file, not
+// the entry's.
+TEST_F(RecentFilesTest, AnEntryThatCannotBeReadChangesNothing) {
+    const QString mine = Story("mine.qor", "mine");
+    const QString other = Story("other.qor", "other");
+    Open(other);
+    Open(mine);
+    edit_->InsertLine(2, "unsaved");
+    const std::string text = edit_->Text();
+    QAction* entry = EntryFor(other);
+    ASSERT_TRUE(QFile::remove(other));
+    ASSERT_TRUE(QDir().mkdir(other));
+
+    ModalDriver driver;
+    MessageBoxSeen error;
+    driver.Then(Press(QMessageBox::Discard));
+    driver.Then(Press(QMessageBox::Ok, &error));
+    entry->trigger();
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_EQ(error.caption, "QOR Editor");
+    EXPECT_TRUE(error.text.contains(other)) << error.text.toStdString();
+    EXPECT_EQ(edit_->Text(), text);
+    EXPECT_EQ(CurrentFileName, QFile::encodeName(mine).toStdString());
+    EXPECT_TRUE(FileModified);
+
+    main_->Save1->trigger();
+    EXPECT_EQ(ReadBytes(mine), text);
+    EXPECT_TRUE(QFileInfo(other).isDir());
 }
 
 TEST_F(RecentFilesTest, TheListIsKeptAsWindows1252AndUnstorablePathsAreNotRemembered) {

@@ -98,18 +98,19 @@ TEST_F(StartupTest, ValuesAreReadAsTheFileWritesThem) {
     EXPECT_EQ(edit_->BaseFont().Name, "Courier New");
 }
 
-TEST_F(StartupTest, AVersionWithAFullStopStopsTheStartUpStep) {
+TEST_F(StartupTest, AVersionWithAFullStopStopsTheSettingsButNotTheStory) {
     WriteBytes(Ini(), "[Defaults]\r\nInitVersion=1.5\r\nTitle=Read\r\nQORVersion=3,0\r\n");
     const QString story = folder_.Path("story.qor");
     WriteBytes(story, "QOR 4,0\r\n<BODY>\r\nbody\r\n<END>\r\n");
     main_->ParamStrings = {story};
-    const std::string welcome = edit_->Text();
     MessageBoxSeen error;
     StartUp({Press(QMessageBox::Ok, &error)});
     EXPECT_EQ(error.caption, "QOR Editor");
-    EXPECT_TRUE(error.text.contains("1.5")) << error.text.toStdString();
+    for (const char* part : {"1.5", "QOREditor.ini", "[Defaults]", "InitVersion"})
+        EXPECT_TRUE(error.text.contains(part)) << part << " in " << error.text.toStdString();
     EXPECT_NE(EditorRTF->Title, "Read"); // later keys were not read
-    EXPECT_EQ(edit_->Text(), welcome);   // the story was not opened
+    EXPECT_EQ(edit_->Line(19), "body");  // the story was opened all the same
+    EXPECT_EQ(CurrentFileName, QFile::encodeName(story).toStdString());
     EXPECT_FALSE(FirstRun);
 }
 
