@@ -4,6 +4,7 @@
 #include "dialogs/InputDialog.h"
 #include "shell/ErrorDisplay.h"
 #include "shell/FontConversion.h"
+#include "shell/PlainToolTip.h"
 #include "shell/RadioGroup.h"
 #include "shell/Windows1252.h"
 
@@ -51,7 +52,7 @@ QListWidget* CreateListBox(QWidget* parent) {
 void AddListItem(QListWidget* list, const QString& text) {
     auto* item = new QListWidgetItem(text, list);
     item->setSizeHint(QSize(0, ItemHeight(list)));
-    item->setToolTip(text); // a name wider than the list shows elided
+    item->setToolTip(PlainToolTip(text)); // a name wider than the list shows elided
 }
 
 QFileDialog* CreateStoryDialog(QWidget* parent) {
