@@ -1,5 +1,6 @@
 // The SELECT dialog, driven through its real widgets.
 #include "DialogSteps.h"
+#include "ShownText.h"
 #include "builders/SelectForm.h"
 #include "shell/RadioGroup.h"
 
@@ -198,6 +199,15 @@ TEST_F(SelectFormTest, ABlankPromptOrDescriptionIsAWarningThatConfirmLetsThrough
     EXPECT_EQ(Faults(), QStringLiteral("Option 1: no markers to link to."));
     EXPECT_EQ(Warnings(), QStringLiteral("No prompt.\nOption 1: no description."));
     EXPECT_FALSE(form.Button5->isEnabled());
+}
+
+// Marker names are story text: a name that looks like markup shows as written in
+// the list's tooltip.
+TEST_F(SelectFormTest, AMarkerNameShowsAsWrittenInItsTooltip) {
+    const QString name = QStringLiteral("<img src=\"x.png\"><b>Cave</b>");
+    form.SetAvailableMarkers({name.toStdString()});
+    ASSERT_EQ(form.ListBox2->count(), 1);
+    EXPECT_EQ(ShownText(form.ListBox2->item(0)->toolTip()), name);
 }
 
 TEST_F(SelectFormTest, UpdateAndDeleteActOnlyOnTheSelectedOption) {
