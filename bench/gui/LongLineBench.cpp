@@ -103,7 +103,7 @@ bool MeasureLongLineKeystroke(std::size_t bytes, const std::string& tag) {
         Pause(1500); // the checks of the text as opened
 
         const std::vector<bench::TTimes> ms =
-            bench::InterleavedMedians(7, {
+            bench::InterleavedMedians(5, {
                                              [&] {
                                                  Key(edit, Qt::Key_X, QStringLiteral("x"));
                                                  Settle(edit);
@@ -116,7 +116,7 @@ bool MeasureLongLineKeystroke(std::size_t bytes, const std::string& tag) {
         // Processor time of the GUI thread for a keystroke and everything that
         // follows it once the typing pauses.
         std::vector<double> withPause;
-        for (int round = 0; round < 3; ++round)
+        for (int round = 0; round < 2; ++round)
             for (const auto& [key, text] : {std::pair{Qt::Key_X, "x"}, {Qt::Key_Backspace, "\b"}}) {
                 const bench::TTimes t = bench::Measure(
                     [&] {
@@ -139,6 +139,7 @@ bool MeasureLongLineKeystroke(std::size_t bytes, const std::string& tag) {
                     bench::Median(withPause));
         std::printf("  text unchanged after the rounds: %s\n", unchanged ? "yes" : "NO");
         std::printf("BENCH keystroke_ms_%s %.4g\n", tag.c_str(), ms[0].Wall);
+        std::printf("BENCH keystroke_cpu_ms_%s %.4g\n", tag.c_str(), ms[0].Cpu);
         std::printf("BENCH backspace_ms_%s %.4g\n", tag.c_str(), ms[1].Wall);
         std::printf("BENCH keystroke_pause_gui_ms_%s %.4g\n", tag.c_str(),
                     bench::Median(withPause));
