@@ -151,17 +151,17 @@ TEST_F(EverydayToolsTest, StatusBarFollowsTheCaret) {
     }
     EXPECT_EQ(Field("encoding"), "Windows-1252");
 
+    // A temporary message shows beside the fields and leaves them as they are.
+    main_->ShowRefusedCharacters(QStringLiteral("\u20AC"));
+    EXPECT_FALSE(main_->statusBar()->currentMessage().isEmpty());
+    EXPECT_EQ(Field("caretPosition"), "Ln 3, Col 1");
+
     // A section name that looks like markup shows as written.
     FocusStory("$$<b>Hall</b>\r\nhere\r\n");
     PutCaret(1, 0);
     QTRY_COMPARE(Field("caretSection"), "<b>Hall</b>");
     const auto* section = main_->statusBar()->findChild<QLabel*>("caretSection");
     EXPECT_EQ(ShownText(section->text(), section->textFormat()), "<b>Hall</b>");
-
-    // A temporary message shows beside the fields and leaves them as they are.
-    main_->ShowRefusedCharacters(QStringLiteral("\u20AC"));
-    EXPECT_FALSE(main_->statusBar()->currentMessage().isEmpty());
-    EXPECT_EQ(Field("caretPosition"), "Ln 3, Col 1");
 }
 
 TEST_F(EverydayToolsTest, GoToLineMovesTheCaretToTheStartOfTheLine) {

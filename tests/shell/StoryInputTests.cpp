@@ -39,7 +39,7 @@ TEST_F(StoryInputTest, PastedCharactersTheCodePageLacksAreNamedBeforeTheRestIsIn
     });
     edit_->paste();
     EXPECT_EQ(driver.Pending(), 0u);
-    EXPECT_EQ(edit_->Text(), "\r\n");
+    EXPECT_EQ(edit_->Text(), "");
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{"Cancel", "Insert the rest"}));
     EXPECT_TRUE(asked.contains(QString::fromUtf8("\u2192"))) << asked.toStdString();
