@@ -20,8 +20,11 @@
 //   colour, show) against setPlainText of the same text into a bare
 //   QPlainTextEdit. Goal: at most 2x.
 //
+// - A keystroke in a 1 MB body line, in the whole main window (LongLineBench.cpp).
+//
 // Each figure is also printed as one line "BENCH <name> <value>".
 #include "BenchTiming.h"
+#include "LongLineBench.h"
 #include "StoryGenerator.h"
 #include "core/QOREditorRTF.h"
 #include "shell/FontSubstitutes.h"
@@ -173,8 +176,9 @@ bool MeasureKeystroke(const QTemporaryDir& folder, std::size_t lines, const std:
     std::unique_ptr<TSpellChecker> checker;
     if (spelling) {
         checker = std::make_unique<TSpellChecker>(edit);
-        checker->SetSpeller(OpenSpeller(
-            DefaultDictionaryName, QFile::encodeName(folder.filePath("QOREditor.dic")).toStdString()));
+        checker->SetSpeller(
+            OpenSpeller(DefaultDictionaryName,
+                        QFile::encodeName(folder.filePath("QOREditor.dic")).toStdString()));
     }
     document.LoadFromFile(path);
     if (checker)
@@ -317,7 +321,8 @@ int main(int argc, char** argv) {
                 "build type Release for figures worth reading)\n");
     std::printf("  %-44s %12s %12s   %s\n\n", "", "wall", "processor",
                 "coloured / this: wall, processor");
-    // An argument picks one measurement (for a profiler): 20000, 80000, big or open;
+    // An argument picks one measurement (for a profiler): 20000, 80000, big, open,
+    // longline (a 1 MB line) or longline10 (a 10 MB line);
     // "spelling" and "big-spelling" measure keystrokes with the spell checker attached.
     const QString only = argc > 1 ? QString(argv[1]) : QString();
     const QTemporaryDir folder;
@@ -332,18 +337,24 @@ int main(int argc, char** argv) {
                                           {{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}}, true) &&
                     unchanged;
     if (only.isEmpty() || only == "spelling") {
-        unchanged = qor::MeasureKeystroke(folder, 20000, "20k_spelling", 1.3, middle, false, true) &&
-                    unchanged;
-        unchanged = qor::MeasureKeystroke(folder, 80000, "80k_spelling", 1.3, middle, false, true) &&
-                    unchanged;
+        unchanged =
+            qor::MeasureKeystroke(folder, 20000, "20k_spelling", 1.3, middle, false, true) &&
+            unchanged;
+        unchanged =
+            qor::MeasureKeystroke(folder, 80000, "80k_spelling", 1.3, middle, false, true) &&
+            unchanged;
     }
     if (only == "big-spelling")
-        unchanged = qor::MeasureKeystroke(folder, qor::BigStoryLines, "50mb_spelling", 1.5,
-                                          {{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}}, true,
-                                          true) &&
-                    unchanged;
+        unchanged =
+            qor::MeasureKeystroke(folder, qor::BigStoryLines, "50mb_spelling", 1.5,
+                                  {{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}}, true, true) &&
+            unchanged;
     if (only.isEmpty() || only == "open")
         qor::MeasureOpening(folder, 80000, 2.0);
+    if (only.isEmpty() || only == "longline")
+        unchanged = qor::MeasureLongLineKeystroke(1'000'000, "1mb_line") && unchanged;
+    if (only == "longline10")
+        unchanged = qor::MeasureLongLineKeystroke(10'000'000, "10mb_line") && unchanged;
     if (!unchanged)
         std::printf("FAILED: a keystroke round changed the text\n");
     return unchanged ? 0 : 1;

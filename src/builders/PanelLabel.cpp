@@ -1,6 +1,7 @@
 #include "builders/PanelLabel.h"
 
 #include "shell/LabelFocus.h"
+#include "shell/PlainToolTip.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -55,7 +56,7 @@ void TPanelLabel::ShowFittingText() {
     const QFontMetrics metrics = fontMetrics();
     const bool fits = metrics.horizontalAdvance(fullText_) <= room;
     QLabel::setText(fits ? fullText_ : metrics.elidedText(fullText_, Qt::ElideMiddle, room));
-    setToolTip(fits ? QString() : fullText_);
+    setToolTip(fits ? QString() : PlainToolTip(fullText_));
 }
 
 void TPanelLabel::keyPressEvent(QKeyEvent* event) {

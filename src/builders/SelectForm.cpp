@@ -4,6 +4,7 @@
 #include "dialogs/InputDialog.h"
 #include "shell/ErrorDisplay.h"
 #include "shell/FontConversion.h"
+#include "shell/PlainToolTip.h"
 #include "shell/RadioGroup.h"
 #include "shell/Windows1252.h"
 
@@ -51,7 +52,7 @@ QListWidget* CreateListBox(QWidget* parent) {
 void AddListItem(QListWidget* list, const QString& text) {
     auto* item = new QListWidgetItem(text, list);
     item->setSizeHint(QSize(0, ItemHeight(list)));
-    item->setToolTip(text); // a name wider than the list shows elided
+    item->setToolTip(PlainToolTip(text)); // a name wider than the list shows elided
 }
 
 QFileDialog* CreateStoryDialog(QWidget* parent) {
@@ -367,16 +368,23 @@ void TSelectForm::ShowComposition() {
     for (const std::string& line : composition_.Lines)
         statement.append(DecodeWindows1252(line));
     Memo1->setPlainText(statement.join(QChar('\n')));
-    if (!composition_.Complete()) {
-        QStringList faults = {QString(), QStringLiteral("Not ready to insert:")};
-        for (const std::string& problem : composition_.Problems)
-            faults.append(DecodeWindows1252(problem));
-        QTextCharFormat faultLook;
-        faultLook.setForeground(ToQColor(clWhite));
+    // Below the statement: what keeps it out (white), then what the format allows
+    // but may be an oversight (yellow).
+    const auto appendNotes = [this](const QString& heading, const std::vector<std::string>& notes,
+                                    const QColor& colour) {
+        if (notes.empty())
+            return;
+        QStringList lines = {QString(), QString(), heading};
+        for (const std::string& note : notes)
+            lines.append(DecodeWindows1252(note));
+        QTextCharFormat look;
+        look.setForeground(colour);
         QTextCursor cursor(Memo1->document());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(faults.join(QChar('\n')).prepend(QChar('\n')), faultLook);
-    }
+        cursor.insertText(lines.join(QChar('\n')), look);
+    };
+    appendNotes(QStringLiteral("Not ready to insert:"), composition_.Problems, ToQColor(clWhite));
+    appendNotes(QStringLiteral("Warnings:"), composition_.Warnings, QColor(Qt::yellow));
     Button5->setEnabled(composition_.Complete());
 }
 

@@ -3,7 +3,8 @@
 // the story's markers, script commands, terminators, each with an optional key
 // letter), composed into the statement shown in Memo1. The statement follows every
 // change of the prompt, the options and the markers; what keeps it from being
-// inserted shows below it, and Confirm waits until nothing does. Its options and
+// inserted shows below it, and Confirm waits until nothing does. A blank prompt or
+// description shows there as a warning, which does not hold Confirm back. Its options and
 // prompt stay from one use to the next; each opening reloads the markers.
 #include "builders/SelectStatement.h"
 #include "core/ArrayList.h"

@@ -74,8 +74,6 @@ bool LinksToNoMarker(const TSwitchConfig& option, const std::vector<std::string>
 std::vector<std::string> OptionFaults(const TSwitchConfig& option,
                                       const std::vector<std::string>& markers) {
     std::vector<std::string> faults;
-    if (IsBlank(option.Description))
-        faults.push_back("no description");
     if (LinksToNoMarker(option, markers)) {
         if (markers.empty())
             faults.push_back("no markers to link to");
@@ -102,14 +100,17 @@ TSelectComposition ComposeSelect(const std::string& prompt,
     TSelectComposition result;
     result.Lines.push_back(SelectFirstLine(prompt));
     if (IsBlank(prompt))
-        result.Problems.push_back("No prompt.");
+        result.Warnings.push_back("No prompt.");
     for (int i = 0; i < options.Count(); ++i) {
         const TSwitchConfig& option = *options.Get(i);
         result.Lines.push_back(OptionLine(option, LinksToNoMarker(option, markers)
                                                       ? std::string()
                                                       : TargetText(option, markers)));
+        const std::string name = "Option " + std::to_string(i + 1) + ": ";
+        if (IsBlank(option.Description))
+            result.Warnings.push_back(name + "no description.");
         for (const std::string& fault : OptionFaults(option, markers))
-            result.Problems.push_back("Option " + std::to_string(i + 1) + ": " + fault + ".");
+            result.Problems.push_back(name + fault + ".");
     }
     result.Lines.push_back(SelectEndLine);
     return result;

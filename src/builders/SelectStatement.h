@@ -51,23 +51,25 @@ std::string FormatSelectOption(const TSwitchConfig& option,
 void AppendSelectLines(const std::string& prompt, const TArrayList<TSwitchConfig>& options,
                        const std::vector<std::string>& markers, std::vector<std::string>& lines);
 
-// The statement as the dialog composes it, and what keeps it from being inserted.
+// The statement as the dialog composes it, what keeps it from being inserted, and
+// what the format allows but the author may not mean.
 struct TSelectComposition {
     // Every line; a link to no available marker ends in " ?= " there.
     std::vector<std::string> Lines;
     // One sentence per fault, Windows-1252; empty when the statement is complete.
     std::vector<std::string> Problems;
+    // One sentence per warning, Windows-1252; they never keep it from being inserted.
+    std::vector<std::string> Warnings;
 
     bool Complete() const { return Problems.empty(); }
 };
 
 // The statement from the prompt and the options, never raising. It is incomplete,
 // that is not fit for a story, when
-// - the prompt is empty or blank: the reader would be asked nothing;
-// - an option has an empty or blank description: the reader would see nothing to
-//   pick;
 // - a link names no available marker;
 // - a script command has no command chosen, or "%%OPEN" no file.
+// The format allows an empty or blank prompt and an option with an empty or blank
+// description; they are warned of, as the reader would be asked or shown nothing.
 // No options at all and options without a key are complete: the first gives the
 // bare frame of a statement to fill in by hand, the second options picked by
 // their description.

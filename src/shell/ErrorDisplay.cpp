@@ -32,6 +32,8 @@ void ShowDefaultError(const std::exception& error) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("QOR Editor"),
                     DefaultErrorText(ErrorMessage(error)), QMessageBox::Ok,
                     QApplication::activeWindow());
+    // Messages quote story text, tags ("<BODY>") and file names as they are.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -1,6 +1,8 @@
 // The Config menu's header commands and the sections view. Each reads the header
 // as it stands in the text, hands its values to the dialog, and on OK writes them
-// back into the story and marks it modified.
+// back into the story and marks it modified. A header that cannot be read is
+// reported; the dialog may then start from the header last read, and its OK
+// replaces the broken lines.
 #include "core/Errors.h"
 #include "core/QOREditorRTF.h"
 #include "shell/EditorGlobals.h"
@@ -19,15 +21,91 @@
 #include <QAction>
 #include <QMessageBox>
 
+#include <cstdint>
+#include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qor {
 
+namespace {
+
+// The fields ParseHeader fills. A read that fails part-way has filled some of
+// them; these put back the header last read whole.
+struct THeaderFields {
+    std::string Author;
+    float FileVersion = 0;
+    std::uint8_t FileMode = 0;
+    TFont Plain, Title, Speech, Control, ControlHead, Comment;
+    std::string TitleText;
+    bool UseFormatSpeech = true;
+    bool UseFormatComment = true;
+    std::vector<TFont> UserFonts;
+
+    explicit THeaderFields(const TQOREditorRTF& story)
+        : Author(story.Author), FileVersion(story.FileVersion), FileMode(story.FileMode),
+          Plain(story.PlainFont), Title(story.TitleFont), Speech(story.SpeechFont),
+          Control(story.ControlFont), ControlHead(story.ControlHeadFont),
+          Comment(story.CommentFont), TitleText(story.Title),
+          UseFormatSpeech(story.UseFormatSpeech), UseFormatComment(story.UseFormatComment) {
+        for (int i = 0; i < story.UserFonts.Count(); ++i)
+            UserFonts.push_back(*story.UserFonts.Get(i));
+    }
+
+    void RestoreTo(TQOREditorRTF& story) const {
+        story.Author = Author;
+        story.FileVersion = FileVersion;
+        story.FileMode = FileMode;
+        story.PlainFont = Plain;
+        story.TitleFont = Title;
+        story.SpeechFont = Speech;
+        story.ControlFont = Control;
+        story.ControlHeadFont = ControlHead;
+        story.CommentFont = Comment;
+        story.Title = TitleText;
+        story.UseFormatSpeech = UseFormatSpeech;
+        story.UseFormatComment = UseFormatComment;
+        story.UserFonts.Clear();
+        for (const TFont& font : UserFonts)
+            story.UserFonts.Add(std::make_unique<TFont>(font));
+    }
+};
+
+// Every header dialog starts from the header as it stands in the text, edited by
+// hand or not. When it cannot be read, the error is shown and the dialog is
+// offered with the header last read, whose OK rewrites the header lines above
+// "<BODY>". False when no dialog is to open: the user declined, or the text has no
+// "<BODY>" line, so no header could be written over it.
+bool ReadHeaderForDialog(TQOREditorRTF& story, QWidget* parent) {
+    const THeaderFields lastRead(story);
+    try {
+        story.ReadHeaderForEditing();
+        return true;
+    } catch (const std::exception& error) {
+        lastRead.RestoreTo(story);
+        ShowDefaultError(error);
+    }
+    try {
+        story.CheckBodyLine();
+    } catch (const std::exception&) {
+        return false;
+    }
+    QMessageBox question(QMessageBox::Question, QStringLiteral("QOR Editor"),
+                         QStringLiteral("The header cannot be read.\n"
+                                        "Open the dialog with the header that was last read? "
+                                        "Its OK replaces the header lines above \"<BODY>\"."),
+                         QMessageBox::Yes | QMessageBox::No, parent);
+    question.setTextFormat(Qt::PlainText);
+    question.setDefaultButton(QMessageBox::No);
+    return question.exec() == QMessageBox::Yes;
+}
+
+} // namespace
+
 void TMainForm::DataTag1Click() {
-    // Every header dialog starts from the header as it stands in the text, edited by
-    // hand or not.
-    EditorRTF->ReadHeaderForEditing();
+    if (!ReadHeaderForDialog(*EditorRTF, this))
+        return;
     TDataTagValues values{EditorRTF->Author, EditorRTF->FileVersion};
     if (!EditDataTag(*DataTagForm, values))
         return;
@@ -40,7 +118,8 @@ void TMainForm::DataTag1Click() {
 }
 
 void TMainForm::FontTag1Click() {
-    EditorRTF->ReadHeaderForEditing();
+    if (!ReadHeaderForDialog(*EditorRTF, this))
+        return;
     TQOREditorRTF& story = *EditorRTF;
     TCategoryFonts fonts{story.PlainFont,       story.SpeechFont,  story.CommentFont,
                          story.TitleFont,       story.ControlFont, story.ControlHeadFont,
@@ -64,7 +143,8 @@ void TMainForm::FontTag1Click() {
 // Unlike the other header commands, the title does not recolour: the update mode's
 // next run does.
 void TMainForm::TitleTag1Click() {
-    EditorRTF->ReadHeaderForEditing();
+    if (!ReadHeaderForDialog(*EditorRTF, this))
+        return;
     std::string title = EditorRTF->Title;
     if (!EditTitleTag(title, this))
         return;
@@ -74,7 +154,8 @@ void TMainForm::TitleTag1Click() {
 }
 
 void TMainForm::UserFontTag1Click() {
-    EditorRTF->ReadHeaderForEditing();
+    if (!ReadHeaderForDialog(*EditorRTF, this))
+        return;
     TArrayList<TFont>& storyFonts = EditorRTF->UserFonts;
     std::vector<TFont> fonts;
     for (int i = 0; i < storyFonts.Count(); ++i)
@@ -90,7 +171,8 @@ void TMainForm::UserFontTag1Click() {
 }
 
 void TMainForm::ControlsTag1Click() {
-    EditorRTF->ReadHeaderForEditing();
+    if (!ReadHeaderForDialog(*EditorRTF, this))
+        return;
     TControlSwitches switches{EditorRTF->UseFormatSpeech, EditorRTF->UseFormatComment};
     if (!EditControlsTag(*ControlsTagForm, switches))
         return;

@@ -15,6 +15,7 @@
 #include "shell/StoryFileWatcher.h"
 #include "shell/StoryStatusBar.h"
 #include "shell/ViewOptions.h"
+#include "shell/Windows1252.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -113,7 +114,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     RTFEdit->OnKeyUp = [this](std::uint16_t& key) {
         RunFormCommand([this, &key] { RTFEditKeyUp(key); });
     };
-    connect(RTFEdit, &TQtRichEdit::charactersRefused, this, &TMainForm::ShowRefusedCharacters);
+    connect(RTFEdit, &TQtRichEdit::charactersRefused, this, [this](const QString& characters) {
+        statusBar()->showMessage(TQtRichEdit::LeftOutNote(characters), 15000);
+    });
     connect(RTFEdit, &TQtRichEdit::ctrlClicked, this, [this](std::size_t offset) {
         RunFormCommand([this, offset] { FollowLinkAt(offset); });
     });
@@ -223,16 +226,9 @@ void TMainForm::ShowFileState() {
 }
 
 void TMainForm::ShowRefusedCharacters(const QString& characters) {
-    QStringList quoted;
-    for (qsizetype i = 0; i < characters.size(); ++i) {
-        const bool pair = characters[i].isHighSurrogate() && i + 1 < characters.size();
-        quoted << u'\u201C' + characters.mid(i, pair ? 2 : 1) + u'\u201D';
-        if (pair)
-            ++i;
-    }
     statusBar()->showMessage(
         QStringLiteral("Stories are Windows-1252 text, which has no %1: typed as \"?\".")
-            .arg(quoted.join(QStringLiteral(", "))),
+            .arg(QuoteCharacters(characters)),
         15000);
 }
 

@@ -198,7 +198,8 @@ public:
 
     // A file dropped on the story: asks to save a modified story, then opens it.
     void OpenDroppedFile(const std::string& path);
-    // Tells in the status bar which typed or pasted characters a story cannot hold.
+    // Tells in the status bar which characters of a replacement a story cannot
+    // hold (the find bar's, which puts "?" in their place).
     void ShowRefusedCharacters(const QString& characters);
 
     // Runs a command through RunCommand, then shows the story's name and modified

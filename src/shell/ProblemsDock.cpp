@@ -1,5 +1,6 @@
 #include "shell/ProblemsDock.h"
 
+#include "shell/PlainToolTip.h"
 #include "shell/QtRichEdit.h"
 
 #include <QAction>
@@ -63,9 +64,10 @@ void TProblemsDock::ShowProblems() {
         auto* item = new QTreeWidgetItem({QString::number(problem.Line), problem.Message});
         const bool error = problem.Kind == TFindingKind::Error;
         item->setIcon(MessageColumn, error ? errorIcon : warningIcon);
-        item->setToolTip(MessageColumn,
-                         (error ? QStringLiteral("Error: ") : QStringLiteral("Warning: ")) +
-                             problem.Message);
+        // The message quotes story text: shown as written, never as markup.
+        item->setToolTip(MessageColumn, PlainToolTip((error ? QStringLiteral("Error: ")
+                                                            : QStringLiteral("Warning: ")) +
+                                                     problem.Message));
         item->setTextAlignment(LineColumn, Qt::AlignRight | Qt::AlignVCenter);
         items << item;
     }

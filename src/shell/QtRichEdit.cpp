@@ -11,11 +11,14 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -170,9 +173,8 @@ void TQtRichEdit::keyPressEvent(QKeyEvent* event) {
             break;
         }
     }
-    const bool types = !event->text().isEmpty() && event->text().at(0).isPrint();
     const bool erases = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
-    TypeKey(event);
+    const bool types = TypeKey(event);
     if ((types || erases) && event->isAccepted())
         emit textTyped();
 }
@@ -183,21 +185,52 @@ void TQtRichEdit::mousePressEvent(QMouseEvent* event) {
         emit ctrlClicked(ToTextOffset(cursorForPosition(event->position().toPoint()).position()));
 }
 
-void TQtRichEdit::TypeKey(QKeyEvent* event) {
-    // Characters the code page lacks are typed as '?', as they will be saved, and
-    // the user is told which.
+bool TQtRichEdit::TypeKey(QKeyEvent* event) {
+    // Characters the code page lacks are left out: a "?" in their place would be
+    // text the author never typed. The note beside the caret says which.
     const QString text = event->text();
-    const QString typed = RestrictToWindows1252(text);
-    if (typed == text) {
+    const QString refused = CharactersOutsideWindows1252(text);
+    if (refused.isEmpty()) {
         QPlainTextEdit::keyPressEvent(event);
-        return;
+        return !text.isEmpty() && text.at(0).isPrint();
     }
-    QKeyEvent narrowed(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                       event->nativeVirtualKey(), event->nativeModifiers(), typed,
-                       event->isAutoRepeat(), static_cast<quint16>(event->count()));
-    QPlainTextEdit::keyPressEvent(&narrowed);
-    event->setAccepted(narrowed.isAccepted());
-    emit charactersRefused(CharactersOutsideWindows1252(text));
+    const QString kept = WithoutCharactersOutsideWindows1252(text);
+    if (!kept.isEmpty()) {
+        QKeyEvent narrowed(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                           event->nativeVirtualKey(), event->nativeModifiers(), kept,
+                           event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        QPlainTextEdit::keyPressEvent(&narrowed);
+    }
+    event->accept();
+    ShowLeftOut(refused);
+    return !kept.isEmpty() && kept.at(0).isPrint();
+}
+
+QString TQtRichEdit::LeftOutNote(const QString& characters) {
+    return QStringLiteral("Stories are Windows-1252 text, which has no %1: not inserted.")
+        .arg(QuoteCharacters(characters));
+}
+
+void TQtRichEdit::ShowLeftOut(const QString& characters) {
+    const QPoint caret = viewport()->mapToGlobal(cursorRect().bottomLeft());
+    QToolTip::showText(caret, LeftOutNote(characters), viewport(), QRect(), 8000);
+    emit charactersRefused(characters);
+}
+
+bool TQtRichEdit::ConfirmLeavingOut(const QString& characters) {
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Paste"),
+                         QStringLiteral("Stories are Windows-1252 text, which has no %1.\n"
+                                        "Insert the rest of the text without them?")
+                             .arg(QuoteCharacters(characters)),
+                         QMessageBox::NoButton, this);
+    question.setTextFormat(Qt::PlainText);
+    QAbstractButton* rest =
+        question.addButton(QStringLiteral("Insert the rest"), QMessageBox::AcceptRole);
+    question.addButton(QMessageBox::Cancel);
+    question.setDefaultButton(static_cast<QPushButton*>(rest));
+    question.setEscapeButton(QMessageBox::Cancel);
+    question.exec();
+    return question.clickedButton() == rest;
 }
 
 namespace {
@@ -254,29 +287,40 @@ void TQtRichEdit::insertFromMimeData(const QMimeData* source) {
         return;
     }
     // Pasted and dropped text arrives as the plain 8-bit text it will be saved
-    // as; Unicode line and paragraph separators become line breaks.
+    // as; Unicode line and paragraph separators become line breaks. Characters the
+    // code page lacks are left out once the user agrees.
     QString text = source->text();
     text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-    QMimeData plain;
-    plain.setText(RestrictToWindows1252(text));
-    QPlainTextEdit::insertFromMimeData(&plain);
     const QString refused = CharactersOutsideWindows1252(text);
+    if (!refused.isEmpty()) {
+        text = WithoutCharactersOutsideWindows1252(text);
+        if (text.isEmpty()) {
+            ShowLeftOut(refused);
+            return;
+        }
+        if (!ConfirmLeavingOut(refused))
+            return;
+    }
+    QMimeData plain;
+    plain.setText(text);
+    QPlainTextEdit::insertFromMimeData(&plain);
     if (!refused.isEmpty())
         emit charactersRefused(refused);
 }
 
 void TQtRichEdit::inputMethodEvent(QInputMethodEvent* event) {
-    // Text composed with an input method, likewise.
-    const QString committed = RestrictToWindows1252(event->commitString());
-    if (committed == event->commitString()) {
+    // Text composed with an input method, as typed text.
+    const QString refused = CharactersOutsideWindows1252(event->commitString());
+    if (refused.isEmpty()) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
     QInputMethodEvent narrowed(event->preeditString(), event->attributes());
-    narrowed.setCommitString(committed, event->replacementStart(), event->replacementLength());
+    narrowed.setCommitString(WithoutCharactersOutsideWindows1252(event->commitString()),
+                             event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&narrowed);
     event->setAccepted(narrowed.isAccepted());
-    emit charactersRefused(CharactersOutsideWindows1252(event->commitString()));
+    ShowLeftOut(refused);
 }
 
 void TQtRichEdit::contextMenuEvent(QContextMenuEvent* event) {

@@ -85,9 +85,12 @@ public:
     // that choose or dismiss an entry are its own.
     void SetCompleter(QCompleter* completer) { completer_ = completer; }
 
+    // What the user is told when characters Windows-1252 lacks were left out.
+    static QString LeftOutNote(const QString& characters);
+
 signals:
     // Typed, pasted or composed text held characters Windows-1252 lacks (listed
-    // once each); they went in as "?".
+    // once each); they were left out.
     void charactersRefused(const QString& characters);
     // Local files were dropped on the control; their text is not inserted.
     void filesDropped(const QStringList& paths);
@@ -112,7 +115,12 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
-    void TypeKey(QKeyEvent* event);
+    // Whether the key typed text.
+    bool TypeKey(QKeyEvent* event);
+    // The note beside the caret, and charactersRefused.
+    void ShowLeftOut(const QString& characters);
+    // Asks before text is pasted without `characters`.
+    bool ConfirmLeavingOut(const QString& characters);
 
     TStoryTextDocument* story_; // a child of this view, as is its QTextDocument
     TColor background_ = clWhite;

@@ -1,5 +1,6 @@
 #include "shell/SpellChecker.h"
 
+#include "shell/LongLines.h"
 #include "shell/QtRichEdit.h"
 #include "shell/TextMarks.h"
 #include "shell/Windows1252.h"
@@ -216,7 +217,9 @@ std::size_t TSpellChecker::CheckLines(std::size_t begin, std::size_t end, std::s
         if (lineEnd == std::string::npos)
             lineEnd = text.size();
         words.clear();
-        AppendMisspeltWords(text, line, lineEnd, bodyStart_, categories_, *speller_, words);
+        // A line too long to be drawn with marks is not checked (LongLineLimit).
+        if (lineEnd - line <= static_cast<std::size_t>(LongLineLimit))
+            AppendMisspeltWords(text, line, lineEnd, bodyStart_, categories_, *speller_, words);
         marks.clear();
         for (const TByteRange& word : words) {
             if (caret && *caret >= word.first && *caret <= word.second) {

@@ -1,6 +1,8 @@
 // Graphics items for the story map's boxes, arrows and labels.
 #include "shell/StoryMapScene.h"
 
+#include "shell/PlainToolTip.h"
+
 #include <QBrush>
 #include <QFont>
 #include <QFontMetricsF>
@@ -123,7 +125,7 @@ void DrawNode(QGraphicsScene& scene, const TMapNode& node) {
     auto* outline = scene.addPath(OutlineOf(node), pen, fill);
     outline->setZValue(1);
     outline->setData(LineRole, node.Line);
-    outline->setToolTip(QString::fromStdString(node.Label));
+    outline->setToolTip(PlainToolTip(QString::fromStdString(node.Label)));
     if (!node.Label.empty())
         AddLabel(outline, &scene, node.Label, ToQt(node.Center), node.FontSize, node.Width - 4,
                  node.Missing ? MissingColor : QColor(Qt::black));

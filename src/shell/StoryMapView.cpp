@@ -56,6 +56,7 @@ TStoryMapView::TStoryMapView(TQtRichEdit* editor, QWidget* parent)
     refreshButton_->hide();
     note_ = new QLabel(body);
     note_->setWordWrap(true);
+    note_->setTextFormat(Qt::PlainText); // Graphviz's errors quote the story's names
     note_->hide();
     canvas_ = new TStoryMapCanvas(body);
     layout->addWidget(refreshButton_);

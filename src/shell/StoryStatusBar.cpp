@@ -26,6 +26,8 @@ TStoryStatusBar::TStoryStatusBar(QStatusBar* bar, QPlainTextEdit* edit)
     Section->setObjectName(QStringLiteral("caretSection"));
     Modified->setObjectName(QStringLiteral("modifiedMark"));
     Encoding->setObjectName(QStringLiteral("encoding"));
+    // The section's name is story text: shown as written, never as markup.
+    Section->setTextFormat(Qt::PlainText);
     for (QLabel* field : {Position, Section, Modified, Encoding})
         bar->addPermanentWidget(field);
     sectionTimer_.setSingleShot(true);

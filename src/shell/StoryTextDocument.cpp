@@ -1,6 +1,7 @@
 #include "shell/StoryTextDocument.h"
 
 #include "shell/FontConversion.h"
+#include "shell/LongLines.h"
 #include "shell/StoryDocumentLayout.h"
 #include "shell/Windows1252.h"
 
@@ -468,10 +469,10 @@ void TStoryTextDocument::PrepareBlock(const QTextBlock& block) {
 }
 
 void TStoryTextDocument::RefreshBlocks(const QTextBlock& first, const QTextBlock& last) {
-    if (!first.isValid())
-        return;
-    SetBlockFormats(first, last);
-    Relayout(first, last);
+    // Blocks whose formats stay as they were (none, on a long line) need no new
+    // layout: an edit's own is Qt's.
+    if (first.isValid() && SetBlockFormats(first, last))
+        Relayout(first, last);
 }
 
 void TStoryTextDocument::Relayout(const QTextBlock& first, const QTextBlock& last) {
@@ -551,15 +552,21 @@ bool TStoryTextDocument::SetBlockFormats(const QTextBlock& first, const QTextBlo
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         const std::size_t length = static_cast<std::size_t>(block.length() - 1);
         ranges.clear();
-        shadow_.ForEachStretch(
-            start, start + length, [&](std::size_t begin, std::size_t end, std::uint16_t index) {
-                if (index != 0)
-                    ranges.push_back({static_cast<int>(begin - start),
-                                      static_cast<int>(end - begin), FormatOf(index)});
-            });
-        AppendMarkFormats(block, ranges);
+        if (length <= static_cast<std::size_t>(LongLineLimit)) {
+            shadow_.ForEachStretch(start, start + length,
+                                   [&](std::size_t begin, std::size_t end, std::uint16_t index) {
+                                       if (index != 0)
+                                           ranges.push_back({static_cast<int>(begin - start),
+                                                             static_cast<int>(end - begin),
+                                                             FormatOf(index)});
+                                   });
+            AppendMarkFormats(block, ranges);
+        }
         QTextBlock(block).setUserState(formatsEpoch_);
         QTextLayout* layout = block.layout();
+        // A long line keeps its glyphs between layouts: drawing it or placing the
+        // caret in it would otherwise have Qt shape all of it again each time.
+        layout->setCacheEnabled(length > static_cast<std::size_t>(LongLineLimit));
         if (!ranges.isEmpty() || !layout->formats().isEmpty()) {
             layout->setFormats(ranges);
             replaced = true;

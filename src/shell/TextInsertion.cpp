@@ -8,9 +8,9 @@
 
 #include <QDesktopServices>
 #include <QMessageBox>
-#include <QUrl>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -91,9 +91,14 @@ void TMainForm::Manual1Click() {
                                             "beside the program."));
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
-        QMessageBox::warning(this, QStringLiteral("Manual"),
-                             QStringLiteral("No browser could open the manual %1.").arg(manual));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) {
+        // The path is shown as it is, whatever characters its folders hold.
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Manual"),
+                        QStringLiteral("No browser could open the manual %1.").arg(manual),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
 }
 
 } // namespace qor

@@ -58,6 +58,7 @@ void TMainForm::OpenRecentFile(const std::string& path) {
                                        "It has been taken off the list of recent stories.")
                             .arg(name),
                         QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
         box.exec();
         return;
     }

@@ -1,5 +1,7 @@
 #include "shell/Windows1252.h"
 
+#include <QStringList>
+
 namespace qor {
 
 int UnicodeToWindows1252(char16_t ch) {
@@ -44,6 +46,29 @@ QString RestrictToWindows1252(QStringView text, QChar replacement) {
             ++i;
     }
     return out;
+}
+
+QString WithoutCharactersOutsideWindows1252(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (UnicodeToWindows1252(text[i].unicode()) >= 0)
+            out += text[i];
+        else if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    }
+    return out;
+}
+
+QString QuoteCharacters(QStringView characters) {
+    QStringList quoted;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const bool pair = characters[i].isHighSurrogate() && i + 1 < characters.size();
+        quoted << u'\u201C' + characters.mid(i, pair ? 2 : 1).toString() + u'\u201D';
+        if (pair)
+            ++i;
+    }
+    return quoted.join(QStringLiteral(", "));
 }
 
 QString CharactersOutsideWindows1252(QStringView text) {

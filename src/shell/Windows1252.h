@@ -40,6 +40,13 @@ inline std::string ToWindows1252(QStringView text) {
 // counting as one character, so that what the user sees is what gets saved.
 QString RestrictToWindows1252(QStringView text, QChar replacement = u'?');
 
+// `text` without the characters the code page lacks (a surrogate pair counting as
+// one character).
+QString WithoutCharactersOutsideWindows1252(QStringView text);
+
+// Characters named for the user, each in quotes: “ж”, “😀”.
+QString QuoteCharacters(QStringView characters);
+
 // The distinct characters of `text` that the code page lacks, each once, in the
 // order they first appear (a surrogate pair is one character). Empty when the
 // whole text can be stored.

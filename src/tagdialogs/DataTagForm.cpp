@@ -159,7 +159,10 @@ void TDataTagForm::accept() {
     };
     for (const auto& [edit, problem] : problems) {
         if (!problem.isEmpty()) {
-            QMessageBox::warning(this, windowTitle(), problem);
+            // The problem quotes what was typed: shown as written, never as markup.
+            QMessageBox box(QMessageBox::Warning, windowTitle(), problem, QMessageBox::Ok, this);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
             edit->setFocus();
             return;
         }

@@ -17,7 +17,10 @@ bool EditTitleTag(std::string& title, QWidget* parent) {
         const QString problem = HeaderLineProblem(QStringLiteral("The title"), typed);
         if (problem.isEmpty())
             break;
-        QMessageBox::warning(parent, caption, problem);
+        // The problem quotes what was typed: shown as written, never as markup.
+        QMessageBox box(QMessageBox::Warning, caption, problem, QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     }
     title = EncodeWindows1252(typed);
     return true;

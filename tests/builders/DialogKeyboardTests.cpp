@@ -2,6 +2,7 @@
 // focus, what Enter and Space do, which controls Tab reaches, and that frames and
 // disabled controls show on the black dialogs.
 #include "DialogSteps.h"
+#include "ShownText.h"
 #include "builders/ImageForm.h"
 #include "builders/PanelLabel.h"
 #include "builders/SelectForm.h"
@@ -216,7 +217,7 @@ TEST(DialogLooks, ALongPathIsElidedInTheMiddleWithTheWholeOfItInTheTooltip) {
                          QStringLiteral("door.bmp");
     image.Panel1->setText(path);
     EXPECT_EQ(image.Panel1->text(), path);
-    EXPECT_EQ(image.Panel1->toolTip(), path);
+    EXPECT_EQ(ShownText(image.Panel1->toolTip()), path);
     const QString shown = image.Panel1->QLabel::text();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("/stories/"))) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QStringLiteral("door.bmp"))) << shown.toStdString();

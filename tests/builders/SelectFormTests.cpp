@@ -1,5 +1,6 @@
 // The SELECT dialog, driven through its real widgets.
 #include "DialogSteps.h"
+#include "ShownText.h"
 #include "builders/SelectForm.h"
 #include "shell/RadioGroup.h"
 
@@ -52,13 +53,21 @@ protected:
         form.Button2->click();
     }
 
-    // What the result panel shows below the statement, "" when nothing.
-    QString Faults() const {
+    // The notes the result panel shows below the statement under `heading`, ""
+    // when none.
+    QString Notes(const QString& heading) const {
         const QString shown = form.Memo1->toPlainText();
-        const QString heading = QStringLiteral("\n\nNot ready to insert:\n");
-        const int at = shown.indexOf(heading);
-        return at < 0 ? QString() : shown.mid(at + heading.size());
+        const QString start = QStringLiteral("\n\n") + heading + QStringLiteral(":\n");
+        const int at = shown.indexOf(start);
+        if (at < 0)
+            return QString();
+        const QString notes = shown.mid(at + start.size());
+        return notes.left(notes.indexOf(QStringLiteral("\n\n")));
     }
+    // What keeps the statement from being inserted.
+    QString Faults() const { return Notes(QStringLiteral("Not ready to insert")); }
+    // What the format allows but the author may not mean.
+    QString Warnings() const { return Notes(QStringLiteral("Warnings")); }
 
     // Answers nothing: a window no step expects fails the test instead of hanging it.
     ModalDriver strays;
@@ -166,8 +175,39 @@ TEST_F(SelectFormTest, OpenWithoutAFileAndTheEmptyDescription) {
     form.Button2->click();
     EXPECT_EQ(form.StatementText(), Sect + "SELECT What will you do?\r\n" + Sect +
                                         "POS  ?= %%OPEN <> #Z\r\n" + Sect + "&\r\n");
-    EXPECT_EQ(Faults(), QStringLiteral("Option 1: no description.\nOption 1: no file to open."));
+    EXPECT_EQ(Faults(), QStringLiteral("Option 1: no file to open."));
+    EXPECT_EQ(Warnings(), QStringLiteral("Option 1: no description."));
     EXPECT_FALSE(form.Button5->isEnabled());
+}
+
+// The format allows a blank prompt and a blank description: they are warned of,
+// and the statement is inserted as shown. A link with no marker still holds it back.
+TEST_F(SelectFormTest, ABlankPromptOrDescriptionIsAWarningThatConfirmLetsThrough) {
+    form.SetAvailableMarkers({"Forest"});
+    form.Edit1->setText(QStringLiteral("  "));
+    AddOption(QStringLiteral(" "));
+    EXPECT_EQ(Faults(), QString());
+    EXPECT_EQ(Warnings(), QStringLiteral("No prompt.\nOption 1: no description."));
+    EXPECT_TRUE(form.Button5->isEnabled());
+
+    std::optional<std::string> composed;
+    Answering({On<TSelectForm>([](TSelectForm* dialog) { dialog->Button5->click(); })},
+              [&] { composed = ComposeSelect(form, {"Forest"}); });
+    EXPECT_EQ(composed, Sect + "SELECT   \r\n" + Sect + "POS   ?= Forest\r\n" + Sect + "&\r\n");
+
+    form.SetAvailableMarkers({});
+    EXPECT_EQ(Faults(), QStringLiteral("Option 1: no markers to link to."));
+    EXPECT_EQ(Warnings(), QStringLiteral("No prompt.\nOption 1: no description."));
+    EXPECT_FALSE(form.Button5->isEnabled());
+}
+
+// Marker names are story text: a name that looks like markup shows as written in
+// the list's tooltip.
+TEST_F(SelectFormTest, AMarkerNameShowsAsWrittenInItsTooltip) {
+    const QString name = QStringLiteral("<img src=\"x.png\"><b>Cave</b>");
+    form.SetAvailableMarkers({name.toStdString()});
+    ASSERT_EQ(form.ListBox2->count(), 1);
+    EXPECT_EQ(ShownText(form.ListBox2->item(0)->toolTip()), name);
 }
 
 TEST_F(SelectFormTest, UpdateAndDeleteActOnlyOnTheSelectedOption) {
@@ -192,13 +232,15 @@ TEST_F(SelectFormTest, UpdateAndDeleteActOnlyOnTheSelectedOption) {
                                         "POS A ?= . #Q\r\n" + Sect + "POS B ?= Forest\r\n" + Sect +
                                         "&\r\n");
 
-    // Emptying the prompt shows at once, and the statement cannot be confirmed.
+    // Emptying the prompt shows at once, as a warning: the format allows it.
     form.Edit1->clear();
     EXPECT_EQ(form.StatementText().substr(0, 10), Sect + "SELECT \r\n");
-    EXPECT_EQ(Faults(), QStringLiteral("No prompt."));
-    EXPECT_FALSE(form.Button5->isEnabled());
+    EXPECT_EQ(Faults(), QString());
+    EXPECT_EQ(Warnings(), QStringLiteral("No prompt."));
+    EXPECT_TRUE(form.Button5->isEnabled());
     form.Edit1->setText(QStringLiteral("   "));
-    EXPECT_EQ(Faults(), QStringLiteral("No prompt."));
+    EXPECT_EQ(Warnings(), QStringLiteral("No prompt."));
+    EXPECT_TRUE(form.Button5->isEnabled());
     form.Edit1->clear();
 
     // Delete with nothing selected deletes nothing.

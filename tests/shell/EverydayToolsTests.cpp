@@ -1,6 +1,7 @@
 // The everyday tools beside the original menus: Redo, Select All, Go to Line, the
 // window title with the file name and modified mark, and the status bar fields.
 #include "MainWindowFixture.h"
+#include "ShownText.h"
 
 #include <QAction>
 #include <QLabel>
@@ -153,6 +154,13 @@ TEST_F(EverydayToolsTest, StatusBarFollowsTheCaret) {
     main_->ShowRefusedCharacters(QStringLiteral("\u20AC"));
     EXPECT_FALSE(main_->statusBar()->currentMessage().isEmpty());
     EXPECT_EQ(Field("caretPosition"), "Ln 3, Col 1");
+
+    // A section name that looks like markup shows as written.
+    FocusStory("$$<b>Hall</b>\r\nhere\r\n");
+    PutCaret(1, 0);
+    QTRY_COMPARE(Field("caretSection"), "<b>Hall</b>");
+    const auto* section = main_->statusBar()->findChild<QLabel*>("caretSection");
+    EXPECT_EQ(ShownText(section->text(), section->textFormat()), "<b>Hall</b>");
 }
 
 TEST_F(EverydayToolsTest, GoToLineMovesTheCaretToTheStartOfTheLine) {

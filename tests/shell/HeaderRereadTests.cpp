@@ -1,10 +1,15 @@
 // Every header command starts from the header as it stands in the text: a header
 // edited by hand is what the dialog shows and what OK writes back, and a header
 // that cannot be read, or a text the header writer would have to delete, is
-// reported before any dialog opens.
+// reported before any dialog opens. An unreadable header can still be mended: the
+// dialog is offered with the header last read, and its OK replaces the broken
+// lines.
 #include "HeaderCommandFixture.h"
+#include "core/FontDescriptor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
 
 #include <vector>
 
@@ -71,27 +76,73 @@ TEST_F(HeaderRereadTest, AnUnreadableHeaderOrAMissingBodyLineOpensNoDialog) {
     Lines noBody = CurrentLines();
     ASSERT_EQ(noBody[18], "<BODY>");
     noBody[18] = "<BODI>";
-    const std::pair<Lines, QString> texts[] = {
-        {badType, "Invalid File Type!"},
-        {noBody, "The text has no \"<BODY>\" line"},
+    // Without "<BODY>" no header can be written over the text: nothing is offered.
+    const struct {
+        Lines lines;
+        QString said;
+        bool offered;
+    } texts[] = {
+        {badType, "Invalid File Type!", true},
+        {noBody, "The text has no \"<BODY>\" line", false},
     };
-    for (const auto& [lines, said] : texts) {
+    for (const auto& [lines, said, offered] : texts) {
         for (const Command& command : Commands()) {
             SCOPED_TRACE(std::string(command.name) + ": " + said.toStdString());
             Show(lines);
             QString caption;
             QString message;
+            MessageBoxSeen offer;
             ModalDriver driver;
             driver.Then(ReadError(&caption, &message));
+            if (offered)
+                driver.Then(Press(QMessageBox::No, &offer));
             command.action->trigger();
             EXPECT_EQ(driver.Pending(), 0u);
+            EXPECT_EQ(driver.Seen().size(), offered ? 2 : 1);
             EXPECT_EQ(caption, "QOR Editor");
             EXPECT_TRUE(message.startsWith(said)) << message.toStdString();
+            if (offered)
+                EXPECT_TRUE(offer.text.contains("last read")) << offer.text.toStdString();
             EXPECT_EQ(CurrentLines(), lines);
             EXPECT_FALSE(FileModified);
         }
     }
 }
 
+// A header broken part-way (the data block read, the fonts not) is mended from
+// the header read before the break, not from the half-read one; OK replaces the
+// lines above "<BODY>" in one Undo step.
+TEST_F(HeaderRereadTest, TheOfferedDialogStartsFromTheLastHeaderReadAndItsOkMendsTheLines) {
+    const Lines good = CurrentLines();
+    ASSERT_EQ(good[6], EncodeFont(EditorRTF->PlainFont));
+    Lines broken = good;
+    broken[2] = "Half-read Author";
+    broken[7] = "no font here";
+    ASSERT_TRUE(ShowWindow());
+    for (const Command& command : Commands()) {
+        SCOPED_TRACE(command.name);
+        Show(broken);
+        edit_->ClearUndo();
+        QString caption;
+        QString message;
+        ModalDriver driver;
+        driver.Then(ReadError(&caption, &message));
+        driver.Then(Press(QMessageBox::Yes));
+        driver.Then(Accept()); // the header dialog: OK without a change
+        command.action->trigger();
+        EXPECT_EQ(driver.Pending(), 0u);
+        EXPECT_FALSE(message.isEmpty());
+        EXPECT_EQ(EditorRTF->Author, "New Author");
+        EXPECT_EQ(CurrentLines(), good);
+        EXPECT_TRUE(FileModified);
+
+        // The offscreen platform does not give the window back its focus after a dialog.
+        QApplication::setActiveWindow(main_);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(main_->Undo1->isEnabled());
+        main_->Undo1->trigger();
+        EXPECT_EQ(CurrentLines(), broken);
+    }
+}
 } // namespace
 } // namespace qor::test

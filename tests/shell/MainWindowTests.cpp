@@ -1,6 +1,7 @@
 // The main window as the program creates it: forms, menu tree, edit actions,
 // welcome text and the error display.
 #include "MainWindowFixture.h"
+#include "ShownText.h"
 #include "core/Errors.h"
 #include "shell/ErrorDisplay.h"
 
@@ -186,6 +187,22 @@ TEST(DefaultErrorDisplay, StoryTextIsWindows1252AndPathsAreTheFileSystems) {
     EXPECT_EQ(ErrorMessage(EQORFileError("Caf\xE9")), QString::fromUtf8("Caf\u00E9"));
     EXPECT_EQ(ErrorMessage(EFileError("Cannot open '/tmp/Caf\xC3\xA9.qor'")),
               QString::fromUtf8("Cannot open '/tmp/Caf\u00E9.qor'"));
+}
+
+// The program's own messages name tags ("<BODY>") and quote story text: the box
+// shows them as they are, not as markup.
+TEST(DefaultErrorDisplay, TagsInTheMessageShowAsWritten) {
+    ModalDriver driver;
+    QString shown;
+    driver.Then([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        shown = ShownText(box->text(), box->textFormat());
+        box->accept();
+    });
+    RunCommand([] { throw EQORFileError("The text has no \"<BODY>\" line: <b>bold</b>"); });
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_EQ(shown, "The text has no \"<BODY>\" line: <b>bold</b>.");
 }
 
 TEST_F(MainWindowStructureTest, TheWelcomeTextAndTheWindow) {

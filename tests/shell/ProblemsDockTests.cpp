@@ -2,6 +2,7 @@
 // is underlined in the text without touching the document, takes the caret to
 // its place on a click or Enter, and goes away when it is mended.
 #include "MainWindowFixture.h"
+#include "ShownText.h"
 #include "core/QOREditorRTF.h"
 #include "shell/ProblemsDock.h"
 
@@ -153,6 +154,17 @@ TEST_F(ProblemsDockTest, ListsWhatTheCommandLineCheckFinds) {
     EXPECT_TRUE(rows[0].second.startsWith("file looks like UTF-8")) << rows[0].second.toStdString();
     EXPECT_EQ(rows[1], (std::pair<int, QString>{4, "Fields in Data-Header invalid!"}));
     EXPECT_EQ(Wavy(4), (TStretches{{0, 3}}));
+}
+
+// A link target is story text: its tooltip shows it as written, never as markup
+// that would load a picture or print a heading of its own.
+TEST_F(ProblemsDockTest, TheTooltipShowsStoryTextAsWritten) {
+    const std::string target = "<img src=\"x.png\"><h1>FAKE</h1>  &amp;";
+    ShowStory({"$$Start", "\xA7POS Go ?= " + target});
+    ASSERT_EQ(list_->topLevelItemCount(), 1);
+    const QString tip = list_->topLevelItem(0)->toolTip(TProblemsDock::MessageColumn);
+    EXPECT_EQ(ShownText(tip),
+              "Error: link to missing marker '" + QString::fromStdString(target) + "'");
 }
 
 TEST_F(ProblemsDockTest, UnderlinesAreLayoutOnlyAndLeaveTheDocumentAlone) {

@@ -3,6 +3,7 @@
 // fonts as layout formats that never reach the undo stack, and 8-bit text.
 // The benchmarks' story generator: a large story with every construct the
 // highlighter knows.
+#include "ModalDriver.h"
 #include "StoryGenerator.h"
 #include "core/MemoryRichEdit.h"
 #include "core/QOREditorRTF.h"
@@ -607,24 +608,66 @@ TEST_F(QtRichEditTest, EveryByteButLineBreaksRoundTripsThroughTheControl) {
     EXPECT_EQ(edit->Text(), text + "\x80\xE4\r\n");
 }
 
-TEST_F(QtRichEditTest, CharactersTheCodePageLacksArriveAsQuestionMarks) {
+// A "?" in their place would be text the author never typed: typed and composed
+// characters the code page lacks are left out, pasted ones only once the user
+// agrees to insert the rest.
+TEST_F(QtRichEditTest, CharactersTheCodePageLacksAreLeftOut) {
+    QSignalSpy refused(edit.get(), &TQtRichEdit::charactersRefused);
     edit->SetText("ab");
     Caret(1);
+    changes = 0;
     TypeText(QString::fromUtf8("\xC5\x9B")); // s acute
+    EXPECT_EQ(edit->Text(), "ab\r\n");
+    EXPECT_EQ(changes, 0);
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(refused.takeFirst().at(0).toString(), QString::fromUtf8("\u015B"));
+
     // A CJK character, an emoji (a surrogate pair) and a Unicode line separator.
     QGuiApplication::clipboard()->setText(
         QString::fromUtf8("\xE4\xB8\xAD|\xF0\x9F\x98\x80|\xE2\x80\xA8z"));
+    const auto pressing = [](const QString& button, QString* asked) {
+        return [button, asked](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            *asked = box->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == button) {
+                    b->click();
+                    return;
+                }
+            ADD_FAILURE() << "no button " << button.toStdString();
+            box->reject();
+        };
+    };
+    QString asked;
+    test::ModalDriver driver;
+    driver.Then(pressing(QStringLiteral("Cancel"), &asked));
     edit->paste();
-    EXPECT_EQ(edit->Text(), "a??|?|\r\nzb\r\n");
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_EQ(edit->Text(), "ab\r\n");
+    EXPECT_TRUE(asked.contains(QString::fromUtf8("\u201C\u4E2D\u201D, \u201C\U0001F600\u201D")))
+        << asked.toStdString();
+
+    driver.Then(pressing(QStringLiteral("Insert the rest"), &asked));
+    edit->paste();
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_EQ(edit->Text(), "a||\r\nzb\r\n");
     EXPECT_EQ(EncodeWindows1252(edit->toPlainText().replace(u'\n', QString("\r\n"))) + "\r\n",
               edit->Text())
         << "screen and text agree";
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(changes, 1);
+
+    // Nothing left to insert: no question, only the note.
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("\xE4\xB8\xAD"));
+    refused.clear();
+    edit->paste();
+    EXPECT_EQ(edit->Text(), "a||\r\nzb\r\n");
+    EXPECT_EQ(refused.count(), 1);
 
     QInputMethodEvent composed;
     composed.setCommitString(QString::fromUtf8("\xE2\x84\x96!")); // numero sign
     QCoreApplication::sendEvent(edit.get(), &composed);
-    EXPECT_EQ(edit->Text(), "a??|?|\r\nz?!b\r\n");
+    EXPECT_EQ(edit->Text(), "a||\r\nz!b\r\n");
 }
 
 // ---- The same colouring as the memory control ----

@@ -5,6 +5,7 @@
 #include "TempFolder.h"
 #include "core/QOREditorRTF.h"
 #include "settings/SettingsFileName.h"
+#include "shell/LongLines.h"
 #include "shell/QtRichEdit.h"
 #include "shell/SpellChecker.h"
 #include "shell/SpellingMenu.h"
@@ -87,6 +88,15 @@ TEST_F(SpellCheckerTest, UnderlinesTheMisspeltWordsOfTheStoryTextOnly) {
          "// a remarc\r\n");                        // 27
     EXPECT_EQ(Underlines(edit_),
               (TUnderlines{{21, {"helo", "forrest"}}, {26, {"storry"}}, {27, {"a", "remarc"}}}));
+}
+
+// A line too long to be drawn with marks is not checked; the lines around it are.
+TEST_F(SpellCheckerTest, ALineOverTheLongLineLimitIsNotChecked) {
+    std::string longLine = "helo ";
+    while (longLine.size() <= static_cast<std::size_t>(LongLineLimit))
+        longLine += "the old man walked ";
+    Load("helo man\r\n" + longLine + "\r\nforrest\r\n");
+    EXPECT_EQ(Underlines(edit_), (TUnderlines{{20, {"helo"}}, {22, {"forrest"}}}));
 }
 
 TEST_F(SpellCheckerTest, UnderlinesStayOutOfTheDocumentItsHistoryAndTheSavedFile) {

@@ -2,11 +2,14 @@
 // code page lacks, and files dropped on the editor.
 #include "MainWindowFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 
 namespace qor::test {
@@ -17,28 +20,72 @@ protected:
     QString StatusText() const { return main_->statusBar()->currentMessage(); }
 };
 
-TEST_F(StoryInputTest, PastedCharactersTheCodePageLacksAreNamedAndTheRestIsKept) {
+// Pasting asks first, naming each character once; the rest goes in without them,
+// no "?" in their place.
+TEST_F(StoryInputTest, PastedCharactersTheCodePageLacksAreNamedBeforeTheRestIsInserted) {
     ShowText("");
     QApplication::clipboard()->setText(QString::fromUtf8("a\u2192b\U0001F600c\u2192 \u00A7d"));
+    ModalDriver driver;
+    QString asked;
+    QStringList buttons;
+    driver.Then([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        for (QAbstractButton* button : box->buttons())
+            buttons << button->text();
+        // Escape cancels.
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
     edit_->paste();
-    EXPECT_EQ(edit_->Text(), "a?b?c? \xA7"
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_EQ(edit_->Text(), "");
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"Cancel", "Insert the rest"}));
+    EXPECT_TRUE(asked.contains(QString::fromUtf8("\u2192"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QString::fromUtf8("\U0001F600"))) << asked.toStdString();
+    EXPECT_EQ(asked.count(QString::fromUtf8("\u2192")), 1); // named once
+    EXPECT_FALSE(asked.contains(QString::fromUtf8("\u00A7")));
+
+    driver.Then([](QWidget* w) {
+        for (QAbstractButton* button : static_cast<QMessageBox*>(w)->buttons())
+            if (button->text() == "Insert the rest")
+                button->click();
+    });
+    edit_->paste();
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_EQ(edit_->Text(), "abc \xA7"
                              "d\r\n");
-    const QString status = StatusText();
-    EXPECT_TRUE(status.contains(QString::fromUtf8("\u2192"))) << status.toStdString();
-    EXPECT_TRUE(status.contains(QString::fromUtf8("\U0001F600"))) << status.toStdString();
-    EXPECT_EQ(status.count(QString::fromUtf8("\u2192")), 1); // named once
-    EXPECT_FALSE(status.contains(QString::fromUtf8("\u00A7")));
+    EXPECT_TRUE(StatusText().contains(QString::fromUtf8("\u2192"))) << StatusText().toStdString();
 }
 
-TEST_F(StoryInputTest, TypedCharactersTheCodePageLacksAreNamed) {
+// A typed character the code page lacks is not inserted; a note beside the caret
+// names it.
+TEST_F(StoryInputTest, TypedCharactersTheCodePageLacksAreLeftOutAndNamedAtTheCaret) {
+    ASSERT_TRUE(ShowWindow());
     ShowText("");
+    edit_->setFocus();
     QTest::keyClicks(edit_, "ok");
     EXPECT_TRUE(StatusText().isEmpty()); // nothing to say about storable text
     QTest::sendKeyEvent(QTest::Click, edit_, Qt::Key_unknown, QString::fromUtf8("\u20AC\u2603"),
                         Qt::NoModifier);
-    EXPECT_EQ(edit_->Text(), "ok\x80?\r\n");
-    EXPECT_TRUE(StatusText().contains(QString::fromUtf8("\u2603")));
-    EXPECT_FALSE(StatusText().contains(QString::fromUtf8("\u20AC"))); // the euro sign is 0x80
+    QTest::sendKeyEvent(QTest::Click, edit_, Qt::Key_unknown, QString::fromUtf8("\u0416"),
+                        Qt::NoModifier);
+    EXPECT_EQ(edit_->Text(), "ok\x80\r\n"); // the euro sign is 0x80
+    QTRY_VERIFY(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8("\u0416")))
+        << QToolTip::text().toStdString();
+    EXPECT_TRUE(StatusText().contains(QString::fromUtf8("\u0416")));
+    EXPECT_FALSE(StatusText().contains(QString::fromUtf8("\u20AC")));
+    // Beside the caret, not somewhere else on the screen.
+    const QPoint caret = edit_->viewport()->mapToGlobal(edit_->cursorRect().center());
+    const QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            tip = w;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_LT((tip->geometry().topLeft() - caret).manhattanLength(), 80);
+    QToolTip::hideText();
 }
 
 TEST_F(StoryInputTest, AFileDroppedOnTheStoryIsOpenedAfterTheSaveQuestion) {

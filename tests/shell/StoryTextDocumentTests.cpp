@@ -3,6 +3,7 @@
 // the change accounting, the change event and the undo steps in line with it.
 #include "core/Font.h"
 #include "shell/FontConversion.h"
+#include "shell/LongLines.h"
 #include "shell/StoryTextDocument.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -74,6 +75,32 @@ TEST_F(StoryTextDocumentTest, CursorEditsReachTheBytesFontsAndChangeAccount) {
     EXPECT_EQ(story.ToDocumentPosition(4), 3);
     EXPECT_EQ(story.ToTextOffset(3), 4u);
     EXPECT_EQ(edits.count(), 2);
+}
+
+// A line too long to lay out with formats (pasted by accident) keeps its fonts
+// but is drawn without them and without marks; the lines around it draw theirs,
+// and once it is short enough again, so does it.
+TEST_F(StoryTextDocumentTest, ALineOverTheLongLineLimitIsDrawnWithoutFormats) {
+    const std::string longLine(static_cast<std::size_t>(LongLineLimit) + 1, 'x');
+    const std::string text = "ab\r\n" + longLine + "\r\ncd";
+    story.SetText(text);
+    story.ApplyFontRuns({Red}, {{0, text.size(), 0}});
+    const QTextBlock middle = doc.begin().next();
+    story.SetBlockMarks(middle, TMarkLayer::Spelling, {{0, 3}});
+    const auto layOut = [this] {
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+            doc.documentLayout()->blockBoundingRect(block);
+    };
+    layOut();
+    EXPECT_EQ(DrawnAt(doc.begin(), 0), Red.Color);
+    EXPECT_TRUE(middle.layout()->formats().isEmpty());
+    EXPECT_EQ(DrawnAt(middle.next(), 1), Red.Color);
+    EXPECT_EQ(story.FontAt(4 + 100), Red);
+
+    Select(middle.position(), middle.position() + 1).removeSelectedText();
+    layOut();
+    EXPECT_EQ(DrawnAt(middle, 0), Red.Color);
+    EXPECT_EQ(DrawnAt(middle, LongLineLimit - 1), Red.Color);
 }
 
 TEST_F(StoryTextDocumentTest, ChangeEventForEditsButNotForTextFontsOrLooks) {
