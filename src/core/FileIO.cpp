@@ -132,8 +132,9 @@ bool WriteInPlace(int fd, const std::string& bytes, mode_t mode) {
     return ::fsync(fd) == 0;
 }
 
-// After a failed write in place the complete copy stays, under a name no clean-up
-// of temporary files takes ("NAME.unsaved", when that is free); its path.
+// The complete copy for a write in place, under a name no clean-up of temporary
+// files takes ("NAME.unsaved", when that is free); its path. It stays when the
+// write fails.
 std::string KeepCopy(TTemporaryFile& copy, const std::string& realPath) {
     const std::string kept = realPath + ".unsaved";
     if (::link(copy.Path().c_str(), kept.c_str()) == 0) {
@@ -249,14 +250,15 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
         return;
     }
 
-    // The complete copy is on disk under its own name before the story is touched.
-    SyncFolderOf(realPath);
+    // The complete copy is on disk, under a name no clean-up takes, before the story
+    // is touched: should the editor be killed during the write, the copy survives.
+    const std::string copy = KeepCopy(*temporary, realPath);
     if (!WriteInPlace(original.Get(), bytes, target.st_mode & 07777) || !original.Close()) {
         const int writeError = errno;
-        const std::string copy = KeepCopy(*temporary, realPath);
         ThrowFileError("Cannot write file", path,
                        Reason(writeError) + ". The new text is complete in \"" + copy + "\"");
     }
+    ::unlink(copy.c_str());
 }
 
 bool IsSameFile(const std::string& first, const std::string& second) {

@@ -176,6 +176,8 @@ void TMainForm::OpenStory(const std::string& path, TOpenKind kind) {
     // ends, a conversion) leaves the story modified.
     SetStoryModified(RTFEdit->Text() != file);
     fileWatcher_->Watch(path, identity);
+    // A save of this story that was killed may have left its temporary copy behind.
+    RemoveStaleTemporaryFiles(path);
     if (kind == TOpenKind::Open)
         RememberRecent(path);
     const QString changes = ChangesOnSaving(file, bytes, converted);

@@ -545,19 +545,6 @@ TEST_F(FileCommandsTest, AFifoIsRefusedWithoutWaitingAndChangesNothing) {
     const QString story = WriteStory("mine.qor", "My story");
     const QString fifo = folder_.Path("pipe.qor");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    {
-        // The refusal itself is the core's (ReadFileBytes); without it this test
-        // would only show that the core read the FIFO.
-        FifoUnblocker probe(QFile::encodeName(fifo).toStdString());
-        bool refused = false;
-        try {
-            ReadFileBytes(QFile::encodeName(fifo).toStdString());
-        } catch (const EFileError&) {
-            refused = true;
-        }
-        if (!refused)
-            GTEST_SKIP() << "ReadFileBytes does not refuse a FIFO yet";
-    }
     ModalDriver driver;
     driver.Then(ChooseFile(story));
     main_->Open1->trigger();
@@ -585,6 +572,24 @@ TEST_F(FileCommandsTest, AFifoIsRefusedWithoutWaitingAndChangesNothing) {
         EXPECT_TRUE(FileModified);
     }
     EXPECT_FALSE(unblocker.ReaderWaited());
+}
+
+TEST_F(FileCommandsTest, OpeningAStoryRemovesWhatAKilledSaveOfItLeftBehind) {
+    const QString story = WriteStory("mine.qor", "My story");
+    const QString stale = folder_.Path("mine.qor.Ab3xYz"); // a save killed while writing
+    const QString other = folder_.Path("other.qor.Ab3xYz"); // another story's
+    const QString backup = folder_.Path("mine.qor.backup"); // the author's own file
+    for (const QString& path : {stale, other, backup})
+        WriteBytes(path, "half a story");
+
+    ModalDriver driver;
+    driver.Then(ChooseFile(story));
+    main_->Open1->trigger();
+    ASSERT_EQ(driver.Pending(), 0u);
+    EXPECT_EQ(CurrentFileName, QFile::encodeName(story).toStdString());
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_TRUE(QFileInfo::exists(backup));
 }
 
 } // namespace
