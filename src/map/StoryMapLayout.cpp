@@ -118,7 +118,11 @@ TStoryMapLayout ReadStoryMapLayout(const TStoryGraph& graph, const std::string& 
             in >> node.Name >> node.Center >> node.Width >> node.Height;
             if (!in || node.Name.empty())
                 Unreadable();
-            DescribeNode(graph, unreachable, node.Name, node);
+            try {
+                DescribeNode(graph, unreachable, node.Name, node);
+            } catch (const std::out_of_range&) { // a node the graph does not have
+                Unreadable();
+            }
             map.Nodes.push_back(std::move(node));
         } else if (kind == "edge") {
             map.Edges.push_back(ReadEdge(in, graph, map.Edges.size()));
