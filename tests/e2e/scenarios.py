@@ -166,7 +166,7 @@ def unsaved_work_survives_a_crash(s: ScenarioRun):
     # The copy is written on a timer while the story is unsaved; its first line
     # names the story it belongs to.
     name = "QOREditor.%d.recovery" % s.editor.pid
-    copy = s.wait_file(name, timeout=60)
+    copy = s.wait_file(name)
     story_line = b"Story=" + s.path(STORY).encode() + b"\n"
     if not copy.startswith(story_line):
         raise Failure("the recovery copy does not name its story: %r" % copy[:200])
