@@ -50,7 +50,7 @@ protected:
         QSignalSpy shown(map_, &TStoryMapView::mapShown);
         main_->StoryMap1->trigger();
         ASSERT_TRUE(map_->isVisible());
-        ASSERT_TRUE(shown.wait(10000));
+        ASSERT_TRUE(shown.wait(WaitLimitMs));
     }
     // Opens the map again: it is up to date and is not built again.
     void ReopenMap() {
@@ -178,7 +178,7 @@ TEST_F(StoryMapViewTest, TheMapFollowsAnEditOnceTypingPauses) {
     QCoreApplication::processEvents();
     EXPECT_EQ(NodeLabelled("Cellar"), nullptr) << "not on the keystroke path";
 
-    ASSERT_TRUE(shown.wait(10000));
+    ASSERT_TRUE(shown.wait(WaitLimitMs));
     EXPECT_GE(clock.elapsed(), 200 + TStoryMapView::DebounceMs - 50);
     const TMapNode* cellar = NodeLabelled("Cellar");
     ASSERT_NE(cellar, nullptr);
@@ -196,7 +196,7 @@ TEST_F(StoryMapViewTest, AMapOfATextThatChangedMeanwhileIsDropped) {
     QSignalSpy shown(map_, &TStoryMapView::mapShown);
     map_->Refresh(); // the worker reads the text as it is now
     InsertBeforeEnd(QStringLiteral("$$Late\n"));
-    ASSERT_TRUE(shown.wait(10000));
+    ASSERT_TRUE(shown.wait(WaitLimitMs));
     EXPECT_NE(NodeLabelled("Late"), nullptr) << "the first map shown is of the edited text";
 }
 
@@ -209,7 +209,7 @@ TEST_F(StoryMapViewTest, AClosedMapIsNotBuiltAndCatchesUpWhenOpened) {
     EXPECT_EQ(shown.count(), 0);
 
     main_->StoryMap1->trigger();
-    ASSERT_TRUE(shown.wait(10000));
+    ASSERT_TRUE(shown.wait(WaitLimitMs));
     EXPECT_NE(NodeLabelled("Hidden"), nullptr);
 }
 
@@ -226,7 +226,7 @@ TEST_F(StoryMapViewTest, ASlowStoryWaitsForTheRefreshButton) {
     EXPECT_EQ(NodeLabelled("Slow"), nullptr);
 
     QTest::mouseClick(map_->RefreshButton(), Qt::LeftButton);
-    ASSERT_TRUE(shown.wait(10000));
+    ASSERT_TRUE(shown.wait(WaitLimitMs));
     EXPECT_NE(NodeLabelled("Slow"), nullptr);
     EXPECT_FALSE(map_->RefreshButton()->isVisible());
 }
@@ -250,7 +250,7 @@ public:
     std::string Program() const { return program_.toStdString(); }
     // The process id of the running layout, once it has started (0 if it never did).
     pid_t WaitForPid() {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return QFile::exists(pidFile_); }, 60000));
+        EXPECT_TRUE(WaitFor([this] { return QFile::exists(pidFile_); }));
         QFile file(pidFile_);
         if (file.open(QIODevice::ReadOnly))
             pid_ = file.readAll().trimmed().toInt();
@@ -281,13 +281,13 @@ protected:
 
 TEST_F(StoryMapLayoutRunTest, TheDockSaysItIsLayingOutAndTheCancelButtonKillsTheLayout) {
     OpenMapLayingOutForEver();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return map_->CancelButton()->isVisible(); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return map_->CancelButton()->isVisible(); }));
     EXPECT_EQ(map_->Note(), "Laying out the map...");
     EXPECT_FALSE(map_->RetryButton()->isVisible());
 
     QSignalSpy ended(map_, &TStoryMapView::buildEnded);
     QTest::mouseClick(map_->CancelButton(), Qt::LeftButton);
-    ASSERT_TRUE(ended.wait(60000));
+    ASSERT_TRUE(ended.wait(WaitLimitMs));
     EXPECT_TRUE(endless_.Gone());
     EXPECT_FALSE(map_->IsLayingOut());
     EXPECT_EQ(map_->Note(), "Laying out the map was cancelled.");
@@ -298,7 +298,7 @@ TEST_F(StoryMapLayoutRunTest, TheDockSaysItIsLayingOutAndTheCancelButtonKillsThe
     map_->SetLayoutProgram({}); // Graphviz itself
     QSignalSpy shown(map_, &TStoryMapView::mapShown);
     QTest::mouseClick(map_->RetryButton(), Qt::LeftButton);
-    ASSERT_TRUE(shown.wait(60000));
+    ASSERT_TRUE(shown.wait(WaitLimitMs));
     EXPECT_NE(NodeLabelled("Cave"), nullptr);
     EXPECT_EQ(map_->Note(), "");
     EXPECT_FALSE(map_->RetryButton()->isVisible());
@@ -308,7 +308,7 @@ TEST_F(StoryMapLayoutRunTest, ALayoutOverTheTimeLimitIsKilledAndCanBeRetriedWith
     map_->SetLayoutTimeLimit(0.5);
     QSignalSpy ended(map_, &TStoryMapView::buildEnded);
     OpenMapLayingOutForEver();
-    ASSERT_TRUE(ended.wait(60000));
+    ASSERT_TRUE(ended.wait(WaitLimitMs));
     EXPECT_TRUE(endless_.Gone());
     EXPECT_EQ(map_->Note(), "The story is too large to lay out in 0.5 s.");
     ASSERT_TRUE(map_->RetryButton()->isVisible());
@@ -321,7 +321,7 @@ TEST_F(StoryMapLayoutRunTest, ALayoutOverTheTimeLimitIsKilledAndCanBeRetriedWith
     EXPECT_TRUE(map_->IsLayingOut());
     EXPECT_FALSE(endless_.Gone());
     map_->CancelLayout();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !map_->IsLayingOut(); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return !map_->IsLayingOut(); }));
     EXPECT_TRUE(endless_.Gone());
 }
 
@@ -331,8 +331,8 @@ TEST_F(StoryMapLayoutRunTest, ANewTextKillsTheOldLayoutAndShowsItsOwnMap) {
     map_->SetLayoutProgram({});
     QSignalSpy shown(map_, &TStoryMapView::mapShown);
     ShowText("<BODY>\r\n$$Small\r\n\xA7POS Again ?= Small\r\n<END>\r\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return endless_.Gone(); }, 60000));
-    ASSERT_TRUE(shown.wait(60000));
+    EXPECT_TRUE(WaitFor([&] { return endless_.Gone(); }));
+    ASSERT_TRUE(shown.wait(WaitLimitMs));
     EXPECT_NE(NodeLabelled("Small"), nullptr);
     EXPECT_EQ(NodeLabelled("Cave"), nullptr);
     EXPECT_EQ(map_->Layout().Nodes.size(), 1u);
@@ -342,13 +342,13 @@ TEST_F(StoryMapLayoutRunTest, ANewTextKillsTheOldLayoutAndShowsItsOwnMap) {
 TEST_F(StoryMapLayoutRunTest, ClosingTheDockKillsTheLayoutAndOpeningItLaysOutAgain) {
     OpenMapLayingOutForEver();
     main_->StoryMap1->trigger();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return endless_.Gone(); }, 60000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !map_->IsLayingOut(); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return endless_.Gone(); }));
+    EXPECT_TRUE(WaitFor([&] { return !map_->IsLayingOut(); }));
 
     map_->SetLayoutProgram({});
     QSignalSpy shown(map_, &TStoryMapView::mapShown);
     main_->StoryMap1->trigger();
-    ASSERT_TRUE(shown.wait(60000));
+    ASSERT_TRUE(shown.wait(WaitLimitMs));
     EXPECT_NE(NodeLabelled("Cave"), nullptr);
 }
 
