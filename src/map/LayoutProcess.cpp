@@ -115,8 +115,8 @@ pid_t Spawn(const std::string& program, const std::string& mode, int in, int out
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-    std::vector<char*> argv = {const_cast<char*>(program.c_str()),
-                               const_cast<char*>(mode.c_str()), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(mode.c_str()),
+                               nullptr};
     pid_t pid = -1;
     const int error =
         ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);

@@ -90,8 +90,8 @@ TMapEdge ReadEdge(std::istream& in, const TStoryGraph& graph, std::size_t l) {
     for (TMapPoint& p : edge.Curve)
         in >> p;
     bool labelled = false;
-    in >> edge.HasArrowHead >> edge.ArrowTip >> labelled >> edge.LabelCenter >>
-        edge.LabelWidth >> edge.LabelHeight;
+    in >> edge.HasArrowHead >> edge.ArrowTip >> labelled >> edge.LabelCenter >> edge.LabelWidth >>
+        edge.LabelHeight;
     if (!in)
         Unreadable();
     if (labelled)

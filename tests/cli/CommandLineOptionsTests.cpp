@@ -106,8 +106,7 @@ TEST(CommandLineOptions, TheMapsLayoutTimeIsLimitedUnlessToldOtherwise) {
         EXPECT_EQ(request.Mode, TProgramMode::Map) << request.Error;
         EXPECT_EQ(request.TimeoutSeconds, c.seconds);
     }
-    EXPECT_EQ(ParseCommandLine({"s.qor", "--timeout=5"}).Error,
-              "option '--timeout' needs '--map'");
+    EXPECT_EQ(ParseCommandLine({"s.qor", "--timeout=5"}).Error, "option '--timeout' needs '--map'");
     EXPECT_EQ(ParseCommandLine({"--map", "s.qor", "-o", "m.svg", "--timeout=-3"}).Error,
               "option '--timeout' needs a number of seconds, not '-3'");
 }

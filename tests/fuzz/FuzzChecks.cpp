@@ -303,10 +303,9 @@ void CheckHighlight(std::string_view bytes) {
     // live on from one input to the next, as the document's does while it is edited,
     // so that an input costs its colouring and not the builders' working memory.
     static TStoryRunBuilder best;
-    static TStoryRunBuilder narrower[] = {TStoryRunBuilder(TScanWidth::Avx512),
-                                          TStoryRunBuilder(TScanWidth::Avx2),
-                                          TStoryRunBuilder(TScanWidth::Sse2),
-                                          TStoryRunBuilder(TScanWidth::Portable)};
+    static TStoryRunBuilder narrower[] = {
+        TStoryRunBuilder(TScanWidth::Avx512), TStoryRunBuilder(TScanWidth::Avx2),
+        TStoryRunBuilder(TScanWidth::Sse2), TStoryRunBuilder(TScanWidth::Portable)};
     const std::vector<TFontRun> runs = best.Compute(text, document.Keywords, userFontCount);
     for (TStoryRunBuilder& builder : narrower)
         Require(builder.Compute(text, document.Keywords, userFontCount) == runs,

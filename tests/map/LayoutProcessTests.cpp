@@ -93,8 +93,7 @@ TEST_F(LayoutProcessTest, AMissingProgramIsAnError) {
         RunLayoutProgram(run, "layout", "digraph {}");
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("cannot start the map layout"),
-                  std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("cannot start the map layout"), std::string::npos)
             << error.what();
     }
 }

@@ -43,7 +43,9 @@ protected:
         ShowText(text + "<END>\r\n");
         WaitForCheck();
     }
-    void WaitForCheck() { EXPECT_TRUE(WaitFor([&] { return !Checker().Pending(); })); }
+    void WaitForCheck() {
+        EXPECT_TRUE(WaitFor([&] { return !Checker().Pending(); }));
+    }
 
     // The line number (from 1) of the first line that is `text`.
     int LineOf(const std::string& text) const {

@@ -64,8 +64,12 @@ TEST_F(MainWindowTest, TheSampleStoryWithProblemsMapAndSpellingTogether) {
             brokenLink = block;
     }
     ASSERT_TRUE(misspelt.isValid() && brokenLink.isValid());
-    WaitFor([&] { return MarkedWords(misspelt, TMarkLayer::Spelling) == QStringList{QStringLiteral("lighthuose")}; });
-    EXPECT_EQ(MarkedWords(misspelt, TMarkLayer::Spelling), QStringList{QStringLiteral("lighthuose")});
+    WaitFor([&] {
+        return MarkedWords(misspelt, TMarkLayer::Spelling) ==
+               QStringList{QStringLiteral("lighthuose")};
+    });
+    EXPECT_EQ(MarkedWords(misspelt, TMarkLayer::Spelling),
+              QStringList{QStringLiteral("lighthuose")});
     EXPECT_TRUE(WaitFor([&] { return !BlockMarks(brokenLink, TMarkLayer::Problem).empty(); }));
     // The statement's words and the link target are no prose to spell.
     EXPECT_TRUE(MarkedWords(brokenLink, TMarkLayer::Spelling).isEmpty());
