@@ -281,9 +281,14 @@ def quit_while_the_map_lays_out(s: ScenarioRun):
             raise Failure("no map layout started; %s" % s.desktop.describe())
         time.sleep(0.1)
     layouts = layout_children(s.editor.pid)
-    # The story is unchanged: Quit asks nothing, and the program ends at once
-    # instead of waiting for the layout.
-    s.quit_and_expect_exit()
+    # The old header was rewritten on opening, so Quit asks; No ends the program at
+    # once instead of waiting for the layout.
+    s.focus_main()
+    s.desktop.key("ctrl+alt+x")
+    s.answer("Quit Editor", "n")
+    status = s.editor.wait_exit()
+    if status != 0:
+        raise Failure("the editor ended with status %s" % status)
     left = [pid for pid in layouts if os.path.exists("/proc/%d" % pid)]
     if left:
         raise Failure("the map layout %s outlived the editor" % left)
