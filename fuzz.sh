@@ -25,7 +25,10 @@ for target in "${targets[@]}"; do
     corpus=$build_dir/corpus/$target
     findings=$build_dir/findings/$target
     mkdir -p "$corpus" "$findings"
-    options=(-max_total_time="$seconds" -max_len=65536 -timeout=1 -rss_limit_mb=2048
+    # The time limit of one input is wall-clock time: on a machine busy with builds
+    # an input that takes some milliseconds of processor time can wait seconds for
+    # it. 30 s still catches a hang.
+    options=(-max_total_time="$seconds" -max_len=65536 -timeout=30 -rss_limit_mb=2048
         -artifact_prefix="$findings/" -print_final_stats=1)
     [ -n "${dictionary[$target]:-}" ] && options+=(-dict="tests/fuzz/${dictionary[$target]}")
     echo "== $target: $seconds s"

@@ -46,7 +46,7 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::ostrea
         return RunExportHtml(request.Files.front(), request.Output, request.WithHeader,
                              SettingsFileName, out, err);
     case TProgramMode::Map:
-        return RunMap(request.Files.front(), request.Output, err);
+        return RunMap(request.Files.front(), request.Output, err, request.TimeoutSeconds);
     }
     return ExitTrouble;
 }

@@ -1,5 +1,7 @@
 #include "cli/CommandLineOptions.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 #ifndef QOR_VERSION_TEXT
@@ -81,6 +83,15 @@ bool EndsWithNoCase(const std::string& text, std::string_view suffix) {
     return true;
 }
 
+// A number of seconds, 0 or more; false for anything else.
+bool ReadSeconds(const std::string& text, double& seconds) {
+    if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ')
+        return false;
+    char* end = nullptr;
+    seconds = std::strtod(text.c_str(), &end);
+    return *end == '\0' && std::isfinite(seconds) && seconds >= 0;
+}
+
 TCommandLineRequest UsageError(std::string complaint) {
     TCommandLineRequest request;
     request.Mode = TProgramMode::UsageError;
@@ -101,6 +112,8 @@ TCommandLineRequest Finish(TCommandLineRequest request, const std::string& toolk
             return UsageError("option '-o' needs '--export-html' or '--map'");
         if (request.WithHeader)
             return UsageError("option '--with-header' needs '--export-html'");
+        if (request.HasTimeout)
+            return UsageError("option '--timeout' needs '--map'");
         return request;
     }
     const std::string name(OptionName(mode));
@@ -110,6 +123,8 @@ TCommandLineRequest Finish(TCommandLineRequest request, const std::string& toolk
         return UsageError("option '-o' needs '--export-html' or '--map'");
     if (request.WithHeader && mode != TProgramMode::ExportHtml)
         return UsageError("option '--with-header' needs '--export-html'");
+    if (request.HasTimeout && mode != TProgramMode::Map)
+        return UsageError("option '--timeout' needs '--map'");
     if (request.HasOutput && request.Output.empty())
         return UsageError("option '-o' needs a file name");
     if (request.Files.empty())
@@ -188,6 +203,16 @@ TCommandLineRequest ParseCommandLine(const std::vector<std::string>& args) {
                 return UsageError("option '--dictionary' needs a dictionary name");
             continue;
         }
+        if (arg == "--timeout" || arg.compare(0, 10, "--timeout=") == 0) {
+            if (arg == "--timeout" && i + 1 == args.size())
+                return UsageError("option '--timeout' requires an argument");
+            const std::string value = arg == "--timeout" ? args[++i] : arg.substr(10);
+            if (!ReadSeconds(value, request.TimeoutSeconds))
+                return UsageError("option '--timeout' needs a number of seconds, not '" + value +
+                                  "'");
+            request.HasTimeout = true;
+            continue;
+        }
         if (arg == "-o" || arg == "--output") {
             if (i + 1 == args.size())
                 return UsageError("option '" + arg + "' requires an argument");
@@ -218,7 +243,7 @@ std::string HelpText() {
            "  or:  qor-editor --check [--spelling [--dictionary=NAME]] FILE...\n"
            "  or:  qor-editor --sections FILE\n"
            "  or:  qor-editor --export-html FILE [--with-header] [-o OUT.html]\n"
-           "  or:  qor-editor --map FILE -o MAP.svg|MAP.dot\n"
+           "  or:  qor-editor --map FILE [--timeout=SECONDS] -o MAP.svg|MAP.dot\n"
            "Edit QOR story files. Without options the editor starts and opens STORY.\n"
            "\n"
            "      --check FILE...     check each story's header and the links of its\n"
@@ -242,6 +267,8 @@ std::string HelpText() {
            "      --map FILE          draw the story's sections and the options that link\n"
            "                          them, laid out by Graphviz, as SVG or as DOT text,\n"
            "                          by the extension of -o\n"
+           "      --timeout=SECONDS   give up laying out the map after SECONDS (default\n"
+           "                          60; 0: no limit); the DOT text needs no layout\n"
            "  -o, --output=OUT.html   write the page to OUT.html, not to standard output\n"
            "                          (--export-html), or the map to MAP.svg or MAP.dot\n"
            "      --                  end the options: a STORY or FILE after it may\n"
@@ -252,7 +279,8 @@ std::string HelpText() {
            "Exit status:\n"
            "  0  no errors\n"
            "  1  a story has errors (--check), or its header cannot be read\n"
-           "  2  a file cannot be read or written, or the command line is wrong\n";
+           "  2  a file cannot be read or written, the map cannot be laid out in time,\n"
+           "     or the command line is wrong\n";
 }
 
 std::string VersionText() {

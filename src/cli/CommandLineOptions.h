@@ -7,6 +7,9 @@
 
 namespace qor {
 
+// How long --map lets Graphviz lay out a map, unless --timeout says otherwise.
+constexpr double DefaultMapTimeoutSeconds = 60;
+
 enum class TProgramMode { Editor, Help, Version, Check, Sections, ExportHtml, Map, UsageError };
 
 struct TCommandLineRequest {
@@ -21,6 +24,9 @@ struct TCommandLineRequest {
     bool WithHeader = false; // --with-header: the page shows the header lines too
     bool Spelling = false;   // --spelling: --check also reports unknown words
     std::string Dictionary;  // --dictionary=NAME: the one --spelling uses
+    bool HasTimeout = false; // --timeout given
+    // --timeout=SECONDS: how long --map lets Graphviz lay out the map; 0: no limit.
+    double TimeoutSeconds = DefaultMapTimeoutSeconds;
 };
 
 // `args` are the arguments after the program name. Options are taken in order: the

@@ -199,7 +199,8 @@ int RunExportHtml(const std::string& file, const std::string& outputFile, bool w
     return ExitOk;
 }
 
-int RunMap(const std::string& file, const std::string& outputFile, std::ostream& err) {
+int RunMap(const std::string& file, const std::string& outputFile, std::ostream& err,
+           double timeoutSeconds) {
     if (IsAnInput(outputFile, {file}, err))
         return ExitTrouble;
     std::optional<std::string> bytes = ReadStory(file, err);
@@ -210,9 +211,15 @@ int RunMap(const std::string& file, const std::string& outputFile, std::ostream&
     if (LooksLikeUtf8(*bytes))
         bytes = Utf8ToWindows1252(*bytes)->Bytes;
     const TStoryGraph graph = ExtractStoryGraph(*bytes);
+    TLayoutRun layout;
+    layout.TimeLimitSeconds = timeoutSeconds;
     try {
-        WriteFileAtomically(outputFile, IsSvgName(outputFile) ? RenderStoryMapSvg(graph)
+        WriteFileAtomically(outputFile, IsSvgName(outputFile) ? RenderStoryMapSvg(graph, layout)
                                                               : StoryGraphToDot(graph));
+    } catch (const ELayoutTimeout& error) {
+        err << "qor-editor: " << file << ": " << error.what()
+            << "; allow more with --timeout=SECONDS, or write the DOT text (-o MAP.dot)\n";
+        return ExitTrouble;
     } catch (const EFileError& error) {
         err << "qor-editor: " << error.what() << '\n';
         return ExitTrouble;

@@ -38,7 +38,9 @@ int RunExportHtml(const std::string& file, const std::string& outputFile, bool w
 
 // The story map (sections, the options linking them, missing markers, unreachable
 // sections) written to `outputFile`: SVG drawn by Graphviz when its name ends in
-// ".svg", DOT text otherwise.
-int RunMap(const std::string& file, const std::string& outputFile, std::ostream& err);
+// ".svg", DOT text otherwise. Graphviz's layout is given up after `timeoutSeconds`
+// (0: no limit), with a message that the story is too large.
+int RunMap(const std::string& file, const std::string& outputFile, std::ostream& err,
+           double timeoutSeconds = 0);
 
 } // namespace qor

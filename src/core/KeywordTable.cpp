@@ -1,5 +1,8 @@
 #include "KeywordTable.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace qor {
 
 void TKeywordTable::Build(const std::vector<std::string>& keywords) {
@@ -27,14 +30,17 @@ void TKeywordTable::Group() {
     }
 
     // Group by (first byte, second byte); a one-byte keyword belongs to every group
-    // of its first byte.
+    // of its first byte. Keywords keep their list order within a group. Only the
+    // second bytes that keywords have get groups of their own; every other second
+    // byte shares the group of the one-byte keywords.
     ranges_.assign(firstBytes_.size() * SecondBytes, {});
     members_.clear();
-    std::vector<std::vector<std::uint32_t>> bySecond(SecondBytes);
+    std::vector<std::uint32_t> oneByte;
+    std::vector<std::pair<unsigned char, std::uint32_t>> bySecond; // (second byte, entry)
+    const auto size = [this] { return static_cast<std::uint32_t>(members_.size()); };
     for (std::size_t slot = 0; slot < firstBytes_.size(); ++slot) {
-        std::vector<std::uint32_t> oneByte;
-        for (auto& group : bySecond)
-            group.clear();
+        oneByte.clear();
+        bySecond.clear();
         for (std::size_t e = 0; e < entries_.size(); ++e) {
             const std::string_view text = entries_[e].Text;
             if (static_cast<unsigned char>(text[0]) != firstBytes_[slot])
@@ -42,15 +48,23 @@ void TKeywordTable::Group() {
             if (text.size() == 1)
                 oneByte.push_back(static_cast<std::uint32_t>(e));
             else
-                bySecond[static_cast<unsigned char>(text[1])].push_back(
-                    static_cast<std::uint32_t>(e));
+                bySecond.emplace_back(static_cast<unsigned char>(text[1]),
+                                      static_cast<std::uint32_t>(e));
         }
-        for (std::size_t second = 0; second < SecondBytes; ++second) {
-            TRange& range = ranges_[slot * SecondBytes + second];
-            range.Begin = static_cast<std::uint32_t>(members_.size());
+        TRange* const slotRanges = ranges_.data() + slot * SecondBytes;
+        const TRange oneByteOnly{size(), size() + static_cast<std::uint32_t>(oneByte.size())};
+        members_.insert(members_.end(), oneByte.begin(), oneByte.end());
+        std::fill(slotRanges, slotRanges + SecondBytes, oneByteOnly);
+        std::stable_sort(bySecond.begin(), bySecond.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < bySecond.size();) {
+            const unsigned char second = bySecond[i].first;
+            TRange& range = slotRanges[second];
+            range.Begin = size();
             members_.insert(members_.end(), oneByte.begin(), oneByte.end());
-            members_.insert(members_.end(), bySecond[second].begin(), bySecond[second].end());
-            range.End = static_cast<std::uint32_t>(members_.size());
+            for (; i < bySecond.size() && bySecond[i].first == second; ++i)
+                members_.push_back(bySecond[i].second);
+            range.End = size();
         }
     }
 }

@@ -89,10 +89,11 @@ std::string MemoryRichEdit::Line(int index) const {
 
 std::size_t MemoryRichEdit::Splice(std::size_t begin, std::size_t end, std::string_view text,
                                    const std::uint16_t* fonts) {
-    // A whole new text gets room for lone LFs that become CR LF and for some
-    // lines more; the pages of unused room are never touched.
+    // A whole new text gets room for lone LFs that become CR LF and for a header
+    // rewritten after loading, in proportion to the text: a small text is cheap to
+    // move, and room it never uses would cost every small text its allocation.
     const bool whole = begin == 0 && end == text_.size();
-    TLines piece = SplitIntoLines(text, fonts, whole ? text.size() / 8 + 65536 : 0);
+    TLines piece = SplitIntoLines(text, fonts, whole ? text.size() / 8 + 256 : 0);
     // begin and end are line starts; find their line numbers.
     const auto first = std::lower_bound(lineStart_.begin(), lineStart_.end(), begin);
     const auto last = std::lower_bound(first, lineStart_.end(), end);

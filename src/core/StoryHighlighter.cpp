@@ -386,7 +386,9 @@ private:
             want(static_cast<unsigned char>(byte));
         for (const unsigned char first : s_.keywordTable_.FirstBytes())
             want(first);
-        s_.bitmaps_.resize(count_ * ChunkWords);
+        // A text shorter than a chunk needs bitmaps only as long as itself.
+        stride_ = std::max<std::size_t>(1, std::min(ChunkWords, words_));
+        s_.bitmaps_.resize(count_ * stride_);
         bitmaps_ = s_.bitmaps_.data();
     }
 
@@ -394,7 +396,7 @@ private:
         const auto build = [&](const char* data, std::size_t blocks, std::size_t firstWord) {
             for (std::size_t k = 0; k < count_; k += MaxTargets)
                 builder_(data, blocks, bytes_.data() + k, std::min(MaxTargets, count_ - k),
-                         bitmaps_ + k * ChunkWords, ChunkWords, firstWord);
+                         bitmaps_ + k * stride_, stride_, firstWord);
         };
         const std::size_t wholeBlocks = (chunkEnd_ - chunkBegin_) / BlockSize;
         build(text_.data() + chunkBegin_, wholeBlocks, 0);
@@ -406,13 +408,13 @@ private:
             build(tail.data(), 1, wholeBlocks);
             const std::uint64_t valid = (std::uint64_t{1} << (size_ % BlockSize)) - 1;
             for (std::size_t k = 0; k < count_; ++k)
-                bitmaps_[k * ChunkWords + wholeBlocks] &= valid;
+                bitmaps_[k * stride_ + wholeBlocks] &= valid;
         }
     }
 
     const std::uint64_t* BitmapOf(char byte) const {
         const short slot = slotOf_[static_cast<unsigned char>(byte)];
-        return bitmaps_ + static_cast<std::size_t>(slot) * ChunkWords;
+        return bitmaps_ + static_cast<std::size_t>(slot) * stride_;
     }
 
     // The words of one byte's bitmap in this chunk.
@@ -504,7 +506,8 @@ private:
     std::array<short, 256> slotOf_{};
     std::array<std::uint8_t, 256> bytes_{};
     std::size_t count_ = 0;
-    std::uint64_t* bitmaps_ = nullptr; // the chunk's bitmaps, ChunkWords words each
+    std::uint64_t* bitmaps_ = nullptr; // the chunk's bitmaps, stride_ words each
+    std::size_t stride_ = ChunkWords;  // words per bitmap: a chunk's, or the whole text's
     TBitmapBuilder builder_ = nullptr;
 
     std::size_t chunkBegin_ = 0;

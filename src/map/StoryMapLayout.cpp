@@ -1,30 +1,16 @@
-// The story map's geometry, read from Graphviz's own structures after dot has laid
-// it out.
+// The story map's geometry: dot's layout read back from the records of
+// qor-map-layout, each node and arrow described from the story graph.
 #include "StoryMapLayout.h"
 
-#include "GraphvizLayout.h"
 #include "StoryMapDot.h"
 
-#include <gvc.h>
-
-#include <algorithm>
+#include <locale>
+#include <sstream>
 #include <stdexcept>
 
 namespace qor {
 
 namespace {
-
-constexpr double PointsPerInch = 72;
-
-// Graphviz's y axis grows upwards from the bounding box's lower left corner.
-class TFlip {
-public:
-    explicit TFlip(const boxf& box) : box_(box) {}
-    TMapPoint operator()(const pointf& p) const { return {p.x - box_.LL.x, box_.UR.y - p.y}; }
-
-private:
-    boxf box_;
-};
 
 TMapShape ShapeOfTerminal(TLinkKind kind) {
     switch (kind) {
@@ -46,10 +32,19 @@ int FirstLineToMissing(const TStoryGraph& graph, const std::string& name) {
     return 0;
 }
 
+[[noreturn]] void Unreadable() {
+    throw std::runtime_error("the map layout returned unreadable records");
+}
+
 // What the node named `name` stands for in the story graph.
 void DescribeNode(const TStoryGraph& graph, const std::vector<bool>& unreachable,
                   const std::string& name, TMapNode& node) {
-    const std::size_t index = std::stoul(name.substr(1));
+    std::size_t index = 0;
+    try {
+        index = std::stoul(name.substr(1));
+    } catch (const std::logic_error&) {
+        Unreadable();
+    }
     switch (name[0]) {
     case 's': {
         const TStorySection& section = graph.Sections.at(index);
@@ -76,71 +71,74 @@ void DescribeNode(const TStoryGraph& graph, const std::vector<bool>& unreachable
     }
 }
 
-void ReadCurve(Agedge_t* edge, const TFlip& flip, TMapEdge& mapEdge) {
-    const splines* spline = ED_spl(edge);
-    if (!spline)
-        return; // Graphviz found no route
-    for (int b = 0; b < spline->size; ++b) {
-        const bezier& curve = spline->list[b];
-        for (int i = 0; i < curve.size; ++i)
-            mapEdge.Curve.push_back(flip(curve.list[i]));
-        if (curve.eflag) {
-            mapEdge.HasArrowHead = true;
-            mapEdge.ArrowTip = flip(curve.ep);
-        }
-    }
+std::istream& operator>>(std::istream& in, TMapPoint& p) {
+    return in >> p.X >> p.Y;
+}
+
+TMapEdge ReadEdge(std::istream& in, const TStoryGraph& graph, std::size_t l) {
+    if (l >= graph.Links.size())
+        throw std::runtime_error("Graphviz returned a different number of arrows");
+    const TStoryLink& link = graph.Links[l];
+    TMapEdge edge;
+    edge.Link = l;
+    edge.Line = link.Line;
+    edge.Missing = link.Kind == TLinkKind::Missing;
+    std::size_t points = 0;
+    if (!(in >> points) || points > 1'000'000)
+        Unreadable();
+    edge.Curve.resize(points);
+    for (TMapPoint& p : edge.Curve)
+        in >> p;
+    bool labelled = false;
+    in >> edge.HasArrowHead >> edge.ArrowTip >> labelled >> edge.LabelCenter >> edge.LabelWidth >>
+        edge.LabelHeight;
+    if (!in)
+        Unreadable();
+    if (labelled)
+        edge.Label = LinkLabel(link);
+    return edge;
 }
 
 } // namespace
 
-TStoryMapLayout LayOutStoryMap(const TStoryGraph& graph) {
-    const TGraphvizLayout layout(StoryGraphToDot(graph));
-    Agraph_t* const g = layout.Graph();
-    const boxf box = GD_bb(g);
-    const TFlip flip(box);
-
+TStoryMapLayout ReadStoryMapLayout(const TStoryGraph& graph, const std::string& records) {
     std::vector<bool> unreachable(graph.Sections.size(), false);
     for (const std::size_t s : graph.Unreachable)
-        unreachable[s] = true;
+        unreachable.at(s) = true;
 
+    std::istringstream in(records);
+    in.imbue(std::locale::classic());
     TStoryMapLayout map;
-    map.Width = box.UR.x - box.LL.x;
-    map.Height = box.UR.y - box.LL.y;
-    std::vector<Agedge_t*> edges;
-    for (Agnode_t* n = agfstnode(g); n; n = agnxtnode(g, n)) {
-        TMapNode node;
-        node.Name = agnameof(n);
-        DescribeNode(graph, unreachable, node.Name, node);
-        node.Center = flip(ND_coord(n));
-        node.Width = ND_width(n) * PointsPerInch;
-        node.Height = ND_height(n) * PointsPerInch;
-        map.Nodes.push_back(std::move(node));
-        for (Agedge_t* e = agfstout(g, n); e; e = agnxtout(g, e))
-            edges.push_back(e);
-    }
-
-    // Edges are numbered in the order the DOT text makes them, which is the
-    // order of the links.
-    std::sort(edges.begin(), edges.end(),
-              [](Agedge_t* a, Agedge_t* b) { return AGSEQ(a) < AGSEQ(b); });
-    if (edges.size() != graph.Links.size())
-        throw std::runtime_error("Graphviz returned a different number of arrows");
-    for (std::size_t l = 0; l < edges.size(); ++l) {
-        const TStoryLink& link = graph.Links[l];
-        TMapEdge edge;
-        edge.Link = l;
-        edge.Line = link.Line;
-        edge.Missing = link.Kind == TLinkKind::Missing;
-        ReadCurve(edges[l], flip, edge);
-        if (const textlabel_t* label = ED_label(edges[l])) {
-            edge.Label = LinkLabel(link);
-            edge.LabelCenter = flip(label->pos);
-            edge.LabelWidth = label->dimen.x;
-            edge.LabelHeight = label->dimen.y;
+    std::string kind;
+    while (in >> kind) {
+        if (kind == "graph") {
+            in >> map.Width >> map.Height;
+        } else if (kind == "node") {
+            TMapNode node;
+            in >> node.Name >> node.Center >> node.Width >> node.Height;
+            if (!in || node.Name.empty())
+                Unreadable();
+            try {
+                DescribeNode(graph, unreachable, node.Name, node);
+            } catch (const std::out_of_range&) { // a node the graph does not have
+                Unreadable();
+            }
+            map.Nodes.push_back(std::move(node));
+        } else if (kind == "edge") {
+            map.Edges.push_back(ReadEdge(in, graph, map.Edges.size()));
+        } else {
+            Unreadable();
         }
-        map.Edges.push_back(std::move(edge));
+        if (!in)
+            Unreadable();
     }
+    if (map.Edges.size() != graph.Links.size())
+        throw std::runtime_error("Graphviz returned a different number of arrows");
     return map;
+}
+
+TStoryMapLayout LayOutStoryMap(const TStoryGraph& graph, const TLayoutRun& run) {
+    return ReadStoryMapLayout(graph, RunLayoutProgram(run, "layout", StoryGraphToDot(graph)));
 }
 
 } // namespace qor

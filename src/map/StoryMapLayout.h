@@ -6,6 +6,7 @@
 // Lengths are in points (1/72 inch) as Graphviz gives them; the origin is the
 // top left corner of the drawing and y grows downwards.
 #include "core/StoryGraph.h"
+#include "map/LayoutProcess.h"
 
 #include <cstddef>
 #include <string>
@@ -60,8 +61,13 @@ struct TStoryMapLayout {
     std::vector<TMapEdge> Edges; // in the order of the graph's links
 };
 
-// Lays out StoryGraphToDot(graph) with dot. Throws std::runtime_error when
-// Graphviz refuses the graph. Safe to call from any thread.
-TStoryMapLayout LayOutStoryMap(const TStoryGraph& graph);
+// Lays out StoryGraphToDot(graph) with dot, in a child process (LayoutProcess.h).
+// Throws ELayoutTimeout or ELayoutCancelled when `run` ends it early, and
+// std::runtime_error when Graphviz refuses the graph. Safe to call from any thread.
+TStoryMapLayout LayOutStoryMap(const TStoryGraph& graph, const TLayoutRun& run = {});
+
+// The map of `graph` from the records qor-map-layout wrote for its DOT text
+// (LayoutRecords.h). Throws std::runtime_error when they do not fit the graph.
+TStoryMapLayout ReadStoryMapLayout(const TStoryGraph& graph, const std::string& records);
 
 } // namespace qor

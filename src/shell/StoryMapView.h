@@ -5,10 +5,16 @@
 // "§POS" line.
 //
 // The map follows the text: 700 ms after the last change, while the dock is on
-// screen, a worker thread reads a copy of the text into the story graph and lays
-// it out; a result for a text that has changed since is dropped. A story whose
-// map took longer than the limit (one second) to build is not followed as it is
-// edited: the dock offers "Large story: press to refresh" instead.
+// screen, a worker thread reads a copy of the text into the story graph, and
+// Graphviz lays it out in a child process (map/LayoutProcess.h). A change of the
+// text kills the layout of the old text at once, and so does closing the dock or
+// the program; a layout that runs longer than the time limit (30 s) is killed
+// too, and the dock says the story is too large, offering to try again without a
+// limit. While a layout runs the dock says so, with a button to cancel it.
+//
+// A story whose map took longer than the slow build limit (one second) to build
+// is not followed as it is edited: the dock offers "Large story: press to
+// refresh" instead.
 #include "map/StoryMapLayout.h"
 
 #include <QDockWidget>
@@ -20,6 +26,7 @@
 class QLabel;
 class QPushButton;
 class QThread;
+class QTimer;
 
 namespace qor {
 
@@ -38,20 +45,34 @@ public:
 
     // The build time above which edits no longer refresh the map by themselves.
     void SetSlowBuildLimit(int milliseconds) { slowBuildLimitMs_ = milliseconds; }
+    // How long a layout may run before it is killed; 0: no limit.
+    void SetLayoutTimeLimit(double seconds) { layoutTimeLimitSeconds_ = seconds; }
+    // The program that lays the map out (empty: qor-map-layout).
+    void SetLayoutProgram(const std::string& program) { layoutProgram_ = program; }
+    // A layout is running.
+    bool IsLayingOut() const { return worker_ != nullptr; }
 
     // The map on screen, as laid out for the text it was built from.
     const TStoryMapLayout& Layout() const { return layout_; }
     TStoryMapCanvas* Canvas() const { return canvas_; }
     QPushButton* RefreshButton() const { return refreshButton_; }
+    QPushButton* CancelButton() const { return cancelButton_; }
+    QPushButton* RetryButton() const { return retryButton_; }
+    // What the dock says about the map: laying out, too large, cancelled, failed.
+    QString Note() const;
 
     // The text changed: the map is refreshed after the pause, if it is followed.
     void TextChanged();
     // Builds the map of the text now (in the worker).
     void Refresh();
+    // Kills the running layout; the dock offers to retry.
+    void CancelLayout();
 
 signals:
-    // A new map is on screen.
+    // A new map is on screen, or the note says why it could not be drawn.
     void mapShown();
+    // A build ended, however it ended.
+    void buildEnded();
     // The dock was opened or closed (not merely covered or minimised).
     void openChanged(bool open);
 
@@ -61,8 +82,13 @@ protected:
 
 private:
     struct TBuild;
-    void StartBuild();
+    void StartBuild(double timeLimitSeconds);
     void BuildFinished(const std::shared_ptr<TBuild>& build);
+    // Kills the running layout, whose result is of no more use.
+    void AbandonBuild();
+    void ShowBusy();
+    void ShowEnd(TBuild& build);
+    void RefreshWithin(double timeLimitSeconds);
     void JumpToLine(int line);
     // The first drawing: zoomed to fit where that stays readable, its top in view.
     void ShowStoryStart();
@@ -74,9 +100,15 @@ private:
     QPointer<TQtRichEdit> editor_;
     TStoryMapCanvas* canvas_ = nullptr;
     QPushButton* refreshButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* retryButton_ = nullptr;
     QLabel* note_ = nullptr;
     TTypingPause* debounce_ = nullptr;
+    QTimer* busyNotice_ = nullptr; // the note "Laying out" for a build that takes a while
     QThread* worker_ = nullptr;
+    std::shared_ptr<TBuild> build_; // the worker's
+    bool userCancelled_ = false;
+    bool retryUnlimited_ = false; // the retry after a timeout runs without a limit
 
     TStoryMapLayout layout_;
     unsigned textVersion_ = 0;  // counts the changes of the text
@@ -84,6 +116,8 @@ private:
     bool shownAny_ = false;
     bool buildAgain_ = false; // a build was asked for while the worker was busy
     int slowBuildLimitMs_ = 1000;
+    double layoutTimeLimitSeconds_ = 30;
+    std::string layoutProgram_;
     double lastBuildMs_ = 0;
     std::size_t lastBuildSize_ = 0;
 };

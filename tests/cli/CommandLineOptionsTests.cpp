@@ -91,6 +91,26 @@ TEST(CommandLineOptions, TheMapWritesTheFormatItsOutputNames) {
     }
 }
 
+TEST(CommandLineOptions, TheMapsLayoutTimeIsLimitedUnlessToldOtherwise) {
+    const struct {
+        TArgs args;
+        double seconds;
+    } cases[] = {
+        {{"--map", "s.qor", "-o", "m.svg"}, DefaultMapTimeoutSeconds},
+        {{"--map", "s.qor", "--timeout=2.5", "-o", "m.svg"}, 2.5},
+        {{"--timeout", "600", "--map", "s.qor", "-o", "m.svg"}, 600},
+        {{"--map", "s.qor", "-o", "m.svg", "--timeout=0"}, 0},
+    };
+    for (const auto& c : cases) {
+        const TCommandLineRequest request = ParseCommandLine(c.args);
+        EXPECT_EQ(request.Mode, TProgramMode::Map) << request.Error;
+        EXPECT_EQ(request.TimeoutSeconds, c.seconds);
+    }
+    EXPECT_EQ(ParseCommandLine({"s.qor", "--timeout=5"}).Error, "option '--timeout' needs '--map'");
+    EXPECT_EQ(ParseCommandLine({"--map", "s.qor", "-o", "m.svg", "--timeout=-3"}).Error,
+              "option '--timeout' needs a number of seconds, not '-3'");
+}
+
 TEST(CommandLineOptions, HeaderLinesAreAnOptionOfTheExportOnly) {
     struct Case {
         TArgs args;

@@ -33,6 +33,16 @@ with tempfile.TemporaryDirectory() as prefix:
           os.access(program, os.X_OK) and
           subprocess.run([program, "--version"], capture_output=True).stdout == b"qor-editor 1.0\n")
 
+    # The map's layout runs in a program of its own, found beside the installed one.
+    layout = os.path.join(prefix, "libexec", "qor-editor", "qor-map-layout")
+    check("the map layout program is installed", os.access(layout, os.X_OK))
+    story = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "cli",
+                         "map.qor")
+    drawn = subprocess.run([program, "--map", story, "-o", os.path.join(prefix, "map.svg")],
+                           capture_output=True)
+    check(f"the installed program draws a map: {drawn.stderr!r}",
+          drawn.returncode == 0 and os.path.exists(os.path.join(prefix, "map.svg")))
+
     entry = configparser.ConfigParser(interpolation=None)
     entry.optionxform = str
     entry.read(os.path.join(share, "applications", "qor-editor.desktop"), encoding="utf-8")

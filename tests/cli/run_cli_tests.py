@@ -145,7 +145,7 @@ def run_cases():
     code, stdout, _ = run(["--help"])
     expect("help: exit status", code, 0)
     for option in ("--check FILE...", "--sections FILE", "--export-html FILE", "--with-header",
-                   "--map FILE", "-o", "--version",
+                   "--map FILE", "--timeout=SECONDS", "-o", "--version",
                    "      --  "):
         if option not in stdout:
             FAILURES.append(f"help: {option!r} missing from {stdout!r}")
@@ -493,6 +493,48 @@ def run_map_cases():
         expect("map as SVG: names in UTF-8", ">H\u00f6hle</text>" in svg, True)
 
 
+def tangled_story(sections):
+    """A story whose every section has three options into sections far away: a
+    map dot takes minutes to lay out."""
+    body = []
+    for i in range(sections):
+        body.append(f"$$S{i}\r\nText.\r\n\xa7SELECT Where?\r\n")
+        for step in (1, 97, sections // 2 + 3):
+            body.append(f"\xa7POS Go {step} ?= S{(i * 31 + step) % sections}\r\n")
+        body.append("\xa7&\r\n")
+    return ("<BODY>\r\n" + "".join(body) + "<END>\r\n").encode("cp1252")
+
+
+def run_map_timeout_cases():
+    """A map that cannot be laid out in the time given ends with a message and
+    status 2, leaving no file behind; its DOT text needs no layout."""
+    with tempfile.TemporaryDirectory() as folder:
+        story = os.path.join(folder, "tangled.qor")
+        with open(story, "wb") as f:
+            f.write(tangled_story(3000))
+        code, out, err = run(["--map", story, "--timeout=0.5", "-o", "map.svg"], cwd=folder)
+        expect("map out of time: exit status", code, 2)
+        expect("map out of time: message", (out, err),
+               ("", f"qor-editor: {story}: the story is too large to lay out in 0.5 s; allow "
+                "more with --timeout=SECONDS, or write the DOT text (-o MAP.dot)\n"))
+        expect("map out of time: no file", os.listdir(folder), ["tangled.qor"])
+
+        code, out, err = run(["--map", story, "--timeout", "0.5", "-o", "map.dot"], cwd=folder)
+        expect("map as DOT ignores the layout time: exit status", (code, out, err), (0, "", ""))
+
+    for value in ("-1", "soon", "", "1e999", "nan"):
+        code, out, err = run(["--map", "map.qor", "--timeout=" + value, "-o", "map.svg"])
+        expect(f"map timeout {value!r}", (code, out, err),
+               (2, "", "qor-editor: option '--timeout' needs a number of seconds, not '" +
+                value + "'\n" + TRY_HELP))
+    code, out, err = run(["--check", "good.qor", "--timeout=5"])
+    expect("timeout without --map", (code, out, err),
+           (2, "", "qor-editor: option '--timeout' needs '--map'\n" + TRY_HELP))
+    code, out, err = run(["--map", "map.qor", "-o", "map.svg", "--timeout"])
+    expect("timeout without a value", (code, out, err),
+           (2, "", "qor-editor: option '--timeout' requires an argument\n" + TRY_HELP))
+
+
 run_cases()
 run_special_file_cases()
 run_same_file_cases()
@@ -500,6 +542,7 @@ run_control_byte_cases()
 run_dash_name_cases()
 run_export_cases()
 run_map_cases()
+run_map_timeout_cases()
 run_spelling_settings_cases()
 if FAILURES:
     print("\n".join(FAILURES))

@@ -18,12 +18,19 @@ TITLE_SEPARATOR = " \u2014 "
 TYPED_EXTRA_CHARACTERS = "\u00a7"
 
 
+# How long a step waits for what it expects. A sanitizer build started while ctest
+# runs other programs on every core can take half a minute to show its first
+# window; a step ends as soon as its condition holds, so the limit costs nothing
+# when all is well.
+STEP_TIMEOUT = 120.0
+
+
 class Failure(Exception):
     """A scenario step did not see what it waited for."""
 
 
 class Desktop:
-    def __init__(self, display, step_timeout=30.0):
+    def __init__(self, display, step_timeout=STEP_TIMEOUT):
         self.display = display
         self.step_timeout = step_timeout
         self.xdotool = shutil.which("xdotool")

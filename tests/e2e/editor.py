@@ -5,7 +5,7 @@ import signal
 import subprocess
 import time
 
-from desktop import Failure
+from desktop import STEP_TIMEOUT, Failure
 from processes import own_group_dying_with_parent, stop_group
 
 
@@ -52,7 +52,7 @@ class EditorRun:
         """None while the program runs."""
         return self._process.poll()
 
-    def wait_exit(self, timeout=30):
+    def wait_exit(self, timeout=STEP_TIMEOUT):
         """Waits for the program to end by itself; returns its exit status."""
         try:
             return self._process.wait(timeout=timeout)

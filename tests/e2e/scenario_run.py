@@ -5,7 +5,7 @@ import os
 import shutil
 import time
 
-from desktop import Failure
+from desktop import STEP_TIMEOUT, Failure
 from editor import EditorRun
 
 MAIN_WINDOW = "QOR Editor V1.0"
@@ -42,7 +42,7 @@ class ScenarioRun:
         with open(self.path(name), "rb") as f:
             return f.read()
 
-    def wait_file(self, name, timeout=30, changed_from=None):
+    def wait_file(self, name, timeout=STEP_TIMEOUT, changed_from=None):
         """Waits until the file exists, differs from `changed_from` when that is given,
         and its bytes have settled; returns them."""
         deadline = time.monotonic() + timeout

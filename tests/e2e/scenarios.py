@@ -1,8 +1,9 @@
 """The end-to-end scenarios: each drives the real editor from the keyboard."""
 
 import os
+import time
 
-from desktop import Failure
+from desktop import STEP_TIMEOUT, Failure
 from scenario_run import MAIN_WINDOW, SETTINGS_FILE, SPLASH, ScenarioRun, first_difference
 from settings import read_ini, split_editor_sections
 
@@ -166,7 +167,7 @@ def unsaved_work_survives_a_crash(s: ScenarioRun):
     # The copy is written on a timer while the story is unsaved; its first line
     # names the story it belongs to.
     name = "QOREditor.%d.recovery" % s.editor.pid
-    copy = s.wait_file(name, timeout=60)
+    copy = s.wait_file(name)
     story_line = b"Story=" + s.path(STORY).encode() + b"\n"
     if not copy.startswith(story_line):
         raise Failure("the recovery copy does not name its story: %r" % copy[:200])
@@ -234,6 +235,65 @@ def find_replace_and_follow_a_link(s: ScenarioRun):
     s.quit_and_expect_exit()
 
 
+def layout_children(pid):
+    """The process ids of the map layouts the process `pid` runs."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # "PID (COMM) STATE PPID ...": the name may hold blanks, the parenthesis ends it.
+        name = stat[stat.find("(") + 1:stat.rfind(")")]
+        parent = int(stat[stat.rfind(")") + 2:].split()[1])
+        if name == "qor-map-layout" and parent == pid:
+            found.append(int(entry))
+    return found
+
+
+def tangled_story(s: ScenarioRun):
+    """The header of the fixture story over 3,000 sections whose options lead far
+    away: Graphviz takes minutes to lay out its map."""
+    header = s.fixture_bytes(STORY).split(b"<BODY>\r\n")[0]
+    lines = ["<BODY>"]
+    for i in range(3000):
+        lines += ["$$S%d" % i, "Text.", "\xa7SELECT Where?"]
+        lines += ["\xa7POS Go ?= S%d" % ((i * 31 + step) % 3000) for step in (1, 97, 1503)]
+        lines.append("\xa7&")
+    lines.append("<END>")
+    return header + ("\r\n".join(lines) + "\r\n").encode("cp1252")
+
+
+def quit_while_the_map_lays_out(s: ScenarioRun):
+    s.copy_fixture(DEFAULT_SETTINGS, SETTINGS_FILE)
+    with open(s.path("tangled.qor"), "wb") as f:
+        f.write(tangled_story(s))
+    s.start(s.path("tangled.qor"))
+    s.close_splash()
+    s.focus_main()
+    s.desktop.key("alt+v", "m")  # View > Story Map
+    deadline = time.monotonic() + STEP_TIMEOUT
+    while not layout_children(s.editor.pid):
+        if time.monotonic() > deadline or not s.editor.alive():
+            raise Failure("no map layout started; %s" % s.desktop.describe())
+        time.sleep(0.1)
+    layouts = layout_children(s.editor.pid)
+    # The old header was rewritten on opening, so Quit asks; No ends the program at
+    # once instead of waiting for the layout.
+    s.focus_main()
+    s.desktop.key("ctrl+alt+x")
+    s.answer("Quit Editor", "n")
+    status = s.editor.wait_exit()
+    if status != 0:
+        raise Failure("the editor ended with status %s" % status)
+    left = [pid for pid in layouts if os.path.exists("/proc/%d" % pid)]
+    if left:
+        raise Failure("the map layout %s outlived the editor" % left)
+
+
 SCENARIOS = [
     ("first-start", first_start_writes_the_default_settings),
     ("save-typed-line", typed_line_is_saved_to_the_story_given),
@@ -242,4 +302,5 @@ SCENARIOS = [
     ("crash-recovery", unsaved_work_survives_a_crash),
     ("quit-with-sections", quit_with_the_sections_window_open),
     ("find-replace-link", find_replace_and_follow_a_link),
+    ("quit-while-mapping", quit_while_the_map_lays_out),
 ]

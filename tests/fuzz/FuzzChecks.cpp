@@ -299,15 +299,17 @@ void CheckHighlight(std::string_view bytes) {
     }
     Require(document.Markers == markers, "marker list differs from the lines holding \"$$\"");
 
-    // Every scan width gives the same runs, and they tile the text.
-    TStoryRunBuilder best;
+    // Every scan width gives the same runs, and they tile the text. The builders
+    // live on from one input to the next, as the document's does while it is edited,
+    // so that an input costs its colouring and not the builders' working memory.
+    static TStoryRunBuilder best;
+    static TStoryRunBuilder narrower[] = {
+        TStoryRunBuilder(TScanWidth::Avx512), TStoryRunBuilder(TScanWidth::Avx2),
+        TStoryRunBuilder(TScanWidth::Sse2), TStoryRunBuilder(TScanWidth::Portable)};
     const std::vector<TFontRun> runs = best.Compute(text, document.Keywords, userFontCount);
-    for (const TScanWidth width :
-         {TScanWidth::Avx512, TScanWidth::Avx2, TScanWidth::Sse2, TScanWidth::Portable}) {
-        TStoryRunBuilder narrower(width);
-        Require(narrower.Compute(text, document.Keywords, userFontCount) == runs,
+    for (TStoryRunBuilder& builder : narrower)
+        Require(builder.Compute(text, document.Keywords, userFontCount) == runs,
                 "scan widths disagree");
-    }
     std::size_t covered = 0;
     for (std::size_t k = 0; k < runs.size(); ++k) {
         const TFontRun& run = runs[k];

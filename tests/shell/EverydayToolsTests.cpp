@@ -144,8 +144,7 @@ TEST_F(EverydayToolsTest, StatusBarFollowsTheCaret) {
         PutCaret(c.line, c.column);
         EXPECT_EQ(Field("caretPosition"), c.position) << c.line << "," << c.column;
         // The section follows once the caret rests.
-        for (int wait = 0; wait < 200 && Field("caretSection") != c.section; ++wait)
-            QTest::qWait(10);
+        WaitFor([&] { return Field("caretSection") == c.section; });
         EXPECT_EQ(Field("caretSection"), c.section) << c.line << "," << c.column;
     }
     EXPECT_EQ(Field("encoding"), "Windows-1252");

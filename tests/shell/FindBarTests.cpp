@@ -131,7 +131,8 @@ TEST_F(FindBarTest, FindOpensTheBarUnderTheStoryAndMarksEveryMatch) {
 
     QTest::keyClicks(bar_->FindEdit, "cat");
     // The search waits for typing to pause.
-    QTRY_COMPARE(Marked(), AllCats);
+    WaitFor([&] { return Marked() == AllCats; });
+    EXPECT_EQ(Marked(), AllCats);
     EXPECT_EQ(Count(), "7 matches");
     EXPECT_TRUE(bar_->FindEdit->hasFocus());
 }
@@ -255,12 +256,14 @@ TEST_F(FindBarTest, MarksFollowTheStoryWhileItIsEdited) {
     Search("cat");
     PutCaret(2, 0);
     QTest::keyClicks(edit_, "A cat! ");
-    QTRY_COMPARE(Count(), QString("8 matches"));
+    WaitFor([&] { return Count() == QString("8 matches"); });
+    EXPECT_EQ(Count(), QString("8 matches"));
     EXPECT_EQ(Marked()[0], (TPlace{2, 2, 3}));
 
     // An opened story replaces the whole text: the marks are those of the new one.
     ShowText("<BODY>\r\ncat\r\n<END>\r\n");
-    QTRY_COMPARE(Count(), QString("1 match"));
+    WaitFor([&] { return Count() == QString("1 match"); });
+    EXPECT_EQ(Count(), QString("1 match"));
     EXPECT_EQ(Marked(), (std::vector<TPlace>{{1, 0, 3}}));
 }
 

@@ -44,7 +44,9 @@ protected:
         ShowText(text + "<END>\r\n");
         WaitForCheck();
     }
-    void WaitForCheck() { QTRY_VERIFY(!Checker().Pending()); }
+    void WaitForCheck() {
+        EXPECT_TRUE(WaitFor([&] { return !Checker().Pending(); }));
+    }
 
     // The line number (from 1) of the first line that is `text`.
     int LineOf(const std::string& text) const {
@@ -98,7 +100,7 @@ TEST(ProblemsDockStartTest, TheWelcomeTextIsNoStoryButTheFirstStoryIsChecked) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
     TProblemChecker& checker = MainForm->ProblemsDock->Checker();
     QTest::qWait(TProblemChecker::DefaultDelay + 200);
-    QTRY_VERIFY(!checker.Pending());
+    EXPECT_TRUE(WaitFor([&] { return !checker.Pending(); }));
     EXPECT_TRUE(checker.Problems().empty());
     EXPECT_EQ(MainForm->ProblemsDock->ProblemList->topLevelItemCount(), 0);
     for (QTextBlock b = MainForm->RTFEdit->document()->begin(); b.isValid(); b = b.next())
@@ -106,7 +108,7 @@ TEST(ProblemsDockStartTest, TheWelcomeTextIsNoStoryButTheFirstStoryIsChecked) {
 
     // A story without its "<BODY>" line is.
     MainForm->RTFEdit->SetText("QOR 4,0\r\nnothing else\r\n");
-    QTRY_VERIFY(!checker.Problems().empty());
+    EXPECT_TRUE(WaitFor([&] { return !checker.Problems().empty(); }));
 }
 
 TEST_F(ProblemsDockTest, FindingsAppearOnceTheTypingPauses) {
@@ -123,7 +125,8 @@ TEST_F(ProblemsDockTest, FindingsAppearOnceTheTypingPauses) {
     EXPECT_EQ(Rows(), TRows{});
     EXPECT_TRUE(Checker().Pending());
 
-    QTRY_COMPARE(Rows(), (TRows{{line, "link to missing marker 'Nowhere'"}}));
+    WaitFor([&] { return Rows() == (TRows{{line, "link to missing marker 'Nowhere'"}}); });
+    EXPECT_EQ(Rows(), (TRows{{line, "link to missing marker 'Nowhere'"}}));
     EXPECT_EQ(Wavy(line), (TStretches{{11, 7}}));
 }
 
@@ -181,7 +184,8 @@ TEST_F(ProblemsDockTest, UnderlinesAreLayoutOnlyAndLeaveTheDocumentAlone) {
     QObject::connect(doc, &QTextDocument::contentsChange,
                      [&](int, int removed, int added) { changes += removed + added; });
 
-    QTRY_COMPARE(Wavy(line), (TStretches{{11, 4}}));
+    WaitFor([&] { return Wavy(line) == (TStretches{{11, 4}}); });
+    EXPECT_EQ(Wavy(line), (TStretches{{11, 4}}));
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(doc->availableUndoSteps(), undoSteps);
     QTextCursor at(doc->findBlockByNumber(line - 1));
@@ -224,7 +228,8 @@ TEST_F(ProblemsDockTest, AMendedProblemLeavesTheListAndItsUnderline) {
     PutCaretAtEndOf(LineOf("Text."));
     QTest::keyClick(edit_, Qt::Key_Return);
     QTest::keyClicks(edit_, "$$Cellar");
-    QTRY_COMPARE(Rows(), TRows{});
+    WaitFor([&] { return Rows() == TRows{}; });
+    EXPECT_EQ(Rows(), TRows{});
     EXPECT_EQ(Wavy(link), TStretches{});
 }
 
@@ -260,8 +265,10 @@ TEST_F(ProblemsDockTest, TheViewMenuHidesAndShowsThePanel) {
 
     main_->Problems1->trigger();
     EXPECT_TRUE(dock_->isVisible());
-    QTRY_COMPARE(Rows().size(), 1u);
-    QTRY_COMPARE(Wavy(link), (TStretches{{11, 4}}));
+    WaitFor([&] { return Rows().size() == 1u; });
+    EXPECT_EQ(Rows().size(), 1u);
+    WaitFor([&] { return Wavy(link) == (TStretches{{11, 4}}); });
+    EXPECT_EQ(Wavy(link), (TStretches{{11, 4}}));
 
     // The panel's own close button unchecks the item.
     dock_->close();

@@ -89,7 +89,7 @@ TEST_F(SectionsTest, DoubleClickAndEnterJumpToTheMarkerLine) {
     EXPECT_EQ(edit_->SelLength(), 0u);
     EXPECT_GT(edit_->verticalScrollBar()->value(), 0);
     EXPECT_TRUE(edit_->viewport()->rect().contains(edit_->cursorRect()));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return edit_->hasFocus(); }));
+    EXPECT_TRUE(WaitFor([this] { return edit_->hasFocus(); }));
 
     SectionsForm->activateWindow();
     list->setFocus();

@@ -110,8 +110,9 @@ TEST_F(StoryInputTest, AFileDroppedOnTheStoryIsOpenedAfterTheSaveQuestion) {
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(edit_->viewport(), &drop);
     EXPECT_EQ(edit_->Text(), "unsaved work\r\n"); // no path typed into the story
-    QTRY_COMPARE(driver.Pending(), 0u);
-    QTRY_VERIFY(edit_->Text().find("Dropped body") != std::string::npos);
+    WaitFor([&] { return driver.Pending() == 0u; });
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_TRUE(WaitFor([&] { return edit_->Text().find("Dropped body") != std::string::npos; }));
 
     EXPECT_EQ(question.caption, "Open File");
     EXPECT_EQ(CurrentFileName, folder_.PathBytes("dropped.qor"));

@@ -14,6 +14,8 @@
 #include <QTextBlock>
 
 #include <algorithm>
+#include <cerrno>
+#include <signal.h>
 
 namespace qor::test {
 namespace {
@@ -48,7 +50,7 @@ protected:
         QSignalSpy shown(map_, &TStoryMapView::mapShown);
         main_->StoryMap1->trigger();
         ASSERT_TRUE(map_->isVisible());
-        ASSERT_TRUE(shown.wait(10000));
+        ASSERT_TRUE(shown.wait(WaitLimitMs));
     }
     // Opens the map again: it is up to date and is not built again.
     void ReopenMap() {
@@ -176,7 +178,7 @@ TEST_F(StoryMapViewTest, TheMapFollowsAnEditOnceTypingPauses) {
     QCoreApplication::processEvents();
     EXPECT_EQ(NodeLabelled("Cellar"), nullptr) << "not on the keystroke path";
 
-    ASSERT_TRUE(shown.wait(10000));
+    ASSERT_TRUE(shown.wait(WaitLimitMs));
     EXPECT_GE(clock.elapsed(), 200 + TStoryMapView::DebounceMs - 50);
     const TMapNode* cellar = NodeLabelled("Cellar");
     ASSERT_NE(cellar, nullptr);
@@ -194,7 +196,7 @@ TEST_F(StoryMapViewTest, AMapOfATextThatChangedMeanwhileIsDropped) {
     QSignalSpy shown(map_, &TStoryMapView::mapShown);
     map_->Refresh(); // the worker reads the text as it is now
     InsertBeforeEnd(QStringLiteral("$$Late\n"));
-    ASSERT_TRUE(shown.wait(10000));
+    ASSERT_TRUE(shown.wait(WaitLimitMs));
     EXPECT_NE(NodeLabelled("Late"), nullptr) << "the first map shown is of the edited text";
 }
 
@@ -207,7 +209,7 @@ TEST_F(StoryMapViewTest, AClosedMapIsNotBuiltAndCatchesUpWhenOpened) {
     EXPECT_EQ(shown.count(), 0);
 
     main_->StoryMap1->trigger();
-    ASSERT_TRUE(shown.wait(10000));
+    ASSERT_TRUE(shown.wait(WaitLimitMs));
     EXPECT_NE(NodeLabelled("Hidden"), nullptr);
 }
 
@@ -224,9 +226,137 @@ TEST_F(StoryMapViewTest, ASlowStoryWaitsForTheRefreshButton) {
     EXPECT_EQ(NodeLabelled("Slow"), nullptr);
 
     QTest::mouseClick(map_->RefreshButton(), Qt::LeftButton);
-    ASSERT_TRUE(shown.wait(10000));
+    ASSERT_TRUE(shown.wait(WaitLimitMs));
     EXPECT_NE(NodeLabelled("Slow"), nullptr);
     EXPECT_FALSE(map_->RefreshButton()->isVisible());
+}
+
+// A layout program that never ends, as dot on a story of thousands of sections:
+// it notes its process id in a file and sleeps.
+class EndlessLayout {
+public:
+    explicit EndlessLayout(const TempWorkingFolder& folder)
+        : program_(folder.Path(QStringLiteral("endless-layout"))),
+          pidFile_(folder.Path(QStringLiteral("layout.pid"))) {
+        QFile script(program_);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho $$ > '%1.new' && mv '%1.new' '%1'\n"
+                                    "exec sleep 3600\n")
+                         .arg(pidFile_)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    std::string Program() const { return program_.toStdString(); }
+    // The process id of the running layout, once it has started (0 if it never did).
+    pid_t WaitForPid() {
+        EXPECT_TRUE(WaitFor([this] { return QFile::exists(pidFile_); }));
+        QFile file(pidFile_);
+        if (file.open(QIODevice::ReadOnly))
+            pid_ = file.readAll().trimmed().toInt();
+        QFile::remove(pidFile_);
+        return pid_;
+    }
+    // The last layout started has ended and been reaped.
+    bool Gone() const { return pid_ > 0 && ::kill(pid_, 0) != 0 && errno == ESRCH; }
+
+private:
+    QString program_;
+    QString pidFile_;
+    pid_t pid_ = 0;
+};
+
+class StoryMapLayoutRunTest : public StoryMapViewTest {
+protected:
+    // Opens the map with the endless layout running for the story on screen.
+    void OpenMapLayingOutForEver() {
+        map_->SetLayoutProgram(endless_.Program());
+        main_->StoryMap1->trigger();
+        ASSERT_GT(endless_.WaitForPid(), 0);
+        ASSERT_TRUE(map_->IsLayingOut());
+    }
+
+    EndlessLayout endless_{folder_};
+};
+
+TEST_F(StoryMapLayoutRunTest, TheDockSaysItIsLayingOutAndTheCancelButtonKillsTheLayout) {
+    OpenMapLayingOutForEver();
+    EXPECT_TRUE(WaitFor([&] { return map_->CancelButton()->isVisible(); }));
+    EXPECT_EQ(map_->Note(), "Laying out the map...");
+    EXPECT_FALSE(map_->RetryButton()->isVisible());
+
+    QSignalSpy ended(map_, &TStoryMapView::buildEnded);
+    QTest::mouseClick(map_->CancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(WaitLimitMs));
+    EXPECT_TRUE(endless_.Gone());
+    EXPECT_FALSE(map_->IsLayingOut());
+    EXPECT_EQ(map_->Note(), "Laying out the map was cancelled.");
+    EXPECT_FALSE(map_->CancelButton()->isVisible());
+    ASSERT_TRUE(map_->RetryButton()->isVisible());
+    EXPECT_EQ(map_->RetryButton()->text(), "Retry");
+
+    map_->SetLayoutProgram({}); // Graphviz itself
+    QSignalSpy shown(map_, &TStoryMapView::mapShown);
+    QTest::mouseClick(map_->RetryButton(), Qt::LeftButton);
+    ASSERT_TRUE(shown.wait(WaitLimitMs));
+    EXPECT_NE(NodeLabelled("Cave"), nullptr);
+    EXPECT_EQ(map_->Note(), "");
+    EXPECT_FALSE(map_->RetryButton()->isVisible());
+}
+
+TEST_F(StoryMapLayoutRunTest, ALayoutOverTheTimeLimitIsKilledAndCanBeRetriedWithoutOne) {
+    map_->SetLayoutTimeLimit(0.5);
+    QSignalSpy ended(map_, &TStoryMapView::buildEnded);
+    OpenMapLayingOutForEver();
+    ASSERT_TRUE(ended.wait(WaitLimitMs));
+    EXPECT_TRUE(endless_.Gone());
+    EXPECT_EQ(map_->Note(), "The story is too large to lay out in 0.5 s.");
+    ASSERT_TRUE(map_->RetryButton()->isVisible());
+    EXPECT_EQ(map_->RetryButton()->text(), "Try without a time limit");
+
+    // The retry has no limit: it runs until cancelled.
+    QTest::mouseClick(map_->RetryButton(), Qt::LeftButton);
+    ASSERT_GT(endless_.WaitForPid(), 0);
+    QTest::qWait(1000); // twice the limit: still laying out
+    EXPECT_TRUE(map_->IsLayingOut());
+    EXPECT_FALSE(endless_.Gone());
+    map_->CancelLayout();
+    EXPECT_TRUE(WaitFor([&] { return !map_->IsLayingOut(); }));
+    EXPECT_TRUE(endless_.Gone());
+}
+
+TEST_F(StoryMapLayoutRunTest, ANewTextKillsTheOldLayoutAndShowsItsOwnMap) {
+    OpenMapLayingOutForEver();
+    // As File > Open of a small story after a large one.
+    map_->SetLayoutProgram({});
+    QSignalSpy shown(map_, &TStoryMapView::mapShown);
+    ShowText("<BODY>\r\n$$Small\r\n\xA7POS Again ?= Small\r\n<END>\r\n");
+    EXPECT_TRUE(WaitFor([&] { return endless_.Gone(); }));
+    ASSERT_TRUE(shown.wait(WaitLimitMs));
+    EXPECT_NE(NodeLabelled("Small"), nullptr);
+    EXPECT_EQ(NodeLabelled("Cave"), nullptr);
+    EXPECT_EQ(map_->Layout().Nodes.size(), 1u);
+    EXPECT_EQ(map_->Note(), "");
+}
+
+TEST_F(StoryMapLayoutRunTest, ClosingTheDockKillsTheLayoutAndOpeningItLaysOutAgain) {
+    OpenMapLayingOutForEver();
+    main_->StoryMap1->trigger();
+    EXPECT_TRUE(WaitFor([&] { return endless_.Gone(); }));
+    EXPECT_TRUE(WaitFor([&] { return !map_->IsLayingOut(); }));
+
+    map_->SetLayoutProgram({});
+    QSignalSpy shown(map_, &TStoryMapView::mapShown);
+    main_->StoryMap1->trigger();
+    ASSERT_TRUE(shown.wait(WaitLimitMs));
+    EXPECT_NE(NodeLabelled("Cave"), nullptr);
+}
+
+TEST_F(StoryMapLayoutRunTest, QuittingWhileLayingOutEndsTheLayoutWithTheProgram) {
+    OpenMapLayingOutForEver();
+    // What the program does once its window has closed.
+    forms_.reset();
+    EXPECT_TRUE(endless_.Gone());
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, TheSampleStoryWithProblemsMapAndSpellingTogether) {
     spelling->Choose("en_US");
     QSignalSpy mapShown(main_->StoryMapView1, &TStoryMapView::mapShown);
     main_->StoryMap1->trigger();
-    ASSERT_TRUE(mapShown.wait(20000));
+    ASSERT_TRUE(mapShown.wait(WaitLimitMs));
 
     const QTextDocument* doc = edit_->document();
     QTextBlock misspelt, brokenLink;
@@ -64,9 +64,13 @@ TEST_F(MainWindowTest, TheSampleStoryWithProblemsMapAndSpellingTogether) {
             brokenLink = block;
     }
     ASSERT_TRUE(misspelt.isValid() && brokenLink.isValid());
-    QTRY_COMPARE_WITH_TIMEOUT(MarkedWords(misspelt, TMarkLayer::Spelling),
-                              QStringList{QStringLiteral("lighthuose")}, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!BlockMarks(brokenLink, TMarkLayer::Problem).empty(), 20000);
+    WaitFor([&] {
+        return MarkedWords(misspelt, TMarkLayer::Spelling) ==
+               QStringList{QStringLiteral("lighthuose")};
+    });
+    EXPECT_EQ(MarkedWords(misspelt, TMarkLayer::Spelling),
+              QStringList{QStringLiteral("lighthuose")});
+    EXPECT_TRUE(WaitFor([&] { return !BlockMarks(brokenLink, TMarkLayer::Problem).empty(); }));
     // The statement's words and the link target are no prose to spell.
     EXPECT_TRUE(MarkedWords(brokenLink, TMarkLayer::Spelling).isEmpty());
 

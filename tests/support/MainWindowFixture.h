@@ -3,6 +3,7 @@
 // creates them, without running the start-up step.
 #include "ModalDriver.h"
 #include "TempFolder.h"
+#include "WaitFor.h"
 #include "shell/EditorGlobals.h"
 #include "shell/ErrorDisplay.h"
 #include "shell/Forms.h"
@@ -39,7 +40,7 @@ protected:
         FirstRun = false;
         main_->show();
         QApplication::setActiveWindow(main_);
-        return QTest::qWaitForWindowExposed(main_);
+        return QTest::qWaitForWindowExposed(main_, WaitLimitMs);
     }
     bool IsColoured(std::size_t offset) const { return edit_->FontAt(offset) != edit_->BaseFont(); }
 

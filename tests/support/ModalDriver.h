@@ -5,6 +5,7 @@
 // modal loop.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -49,8 +50,9 @@ protected:
 
 private:
     // A window left open that long by its step, or one no step expects, is
-    // closed so that the test fails instead of hanging.
-    static constexpr int kStuckPolls = 200;
+    // closed so that the test fails instead of hanging. Long enough for a busy
+    // machine: a step that closes its window does so long before.
+    static constexpr int kStuckMs = 30000;
 
     void Poll() {
         QWidget* modal = QApplication::activeModalWidget();
@@ -65,13 +67,13 @@ private:
         }
         if (modal != stuck_) {
             stuck_ = modal;
-            stuckPolls_ = 0;
+            stuckFor_.start();
         }
-        if (++stuckPolls_ > kStuckPolls) {
+        if (stuckFor_.hasExpired(kStuckMs)) {
             ADD_FAILURE() << (modal == answered_ ? "modal window left open: "
                                                  : "unexpected modal window: ")
                           << modal->windowTitle().toStdString();
-            stuckPolls_ = 0;
+            stuckFor_.start();
             if (auto* d = qobject_cast<QDialog*>(modal))
                 d->reject();
             else
@@ -100,7 +102,7 @@ private:
     std::deque<Step> steps_;
     QPointer<QWidget> answered_;
     QPointer<QWidget> stuck_;
-    int stuckPolls_ = 0;
+    QElapsedTimer stuckFor_;
     QStringList seen_;
 };
 

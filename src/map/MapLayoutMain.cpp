@@ -1,0 +1,36 @@
+// qor-map-layout: Graphviz's dot layout of the DOT text on standard input, as the
+// records of LayoutRecords.h ("layout") or as an SVG drawing ("svg"), on standard
+// output. The editor and the command line run it as a child process that they can
+// kill (LayoutProcess.h).
+#include "GraphvizLayout.h"
+#include "LayoutRecords.h"
+
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+int main(int argc, char** argv) {
+    const bool layout = argc == 2 && std::strcmp(argv[1], "layout") == 0;
+    const bool svg = argc == 2 && std::strcmp(argv[1], "svg") == 0;
+    if (!layout && !svg) {
+        std::cerr << "usage: qor-map-layout layout|svg < MAP.dot\n";
+        return 2;
+    }
+    std::ios::sync_with_stdio(false);
+    const std::string dot{std::istreambuf_iterator<char>(std::cin),
+                          std::istreambuf_iterator<char>()};
+    try {
+        const qor::TGraphvizLayout graphviz(dot);
+        if (layout)
+            qor::WriteLayoutRecords(graphviz, std::cout);
+        else
+            std::cout << graphviz.Render("svg");
+    } catch (const std::runtime_error& error) {
+        std::cerr << error.what() << '\n';
+        return 1;
+    }
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+}
