@@ -1,4 +1,5 @@
 #include "shell/SplashForm.h"
+#include "shell/TitleWidth.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -82,6 +83,7 @@ TSplashForm::TSplashForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Image1);
     layout->addLayout(text);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    KeepTitleWidth(*this);
 }
 
 } // namespace qor

@@ -5,6 +5,7 @@
 
 #include "core/NumberText.h"
 #include "shell/FontConversion.h"
+#include "shell/TitleWidth.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -92,6 +93,7 @@ TConfigEditorForm::TConfigEditorForm(QWidget* parent) : QDialog(parent) {
     buttonRow->addWidget(Button2);
     auto* form = new QVBoxLayout(this);
     form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
+    KeepTitleWidth(*this);
     form->addLayout(colourRow);
     form->addWidget(PlainTextCheckBox);
     form->addWidget(UpdateModeRadioGroup);
