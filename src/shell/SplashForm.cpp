@@ -86,4 +86,11 @@ TSplashForm::TSplashForm(QWidget* parent) : QDialog(parent) {
     KeepTitleWidth(*this);
 }
 
+void TSplashForm::setVisible(bool visible) {
+    // Decided before the layout sizes the form for showing, so it opens at its size.
+    if (visible)
+        Image1->setHidden(Image1->pixmap().isNull());
+    QDialog::setVisible(visible);
+}
+
 } // namespace qor
