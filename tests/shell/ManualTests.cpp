@@ -79,7 +79,6 @@ TEST_F(ManualTest, TheWelcomeTextAndTheLegalnoticeNameFilesThatShip) {
     EXPECT_TRUE(file.readAll().contains("without any warranty"));
 }
 
-
 // The lines of `text` from the first one to "<BODY>", without line ends.
 QStringList HeaderLines(const QString& text) {
     QStringList header;
@@ -97,7 +96,7 @@ TEST(ManualText, TheExampleHeaderIsTheSampleStorysHeader) {
     ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(manual.readAll());
-    const qsizetype example = page.indexOf(QStringLiteral("```\n"));
+    const qsizetype example = page.indexOf(QStringLiteral("```\nQOR "));
     ASSERT_GE(example, 0);
     // The header is plain ASCII, so Latin-1 reads it as the story file holds it.
     const QStringList expected = HeaderLines(QString::fromLatin1(sample.readAll()));
