@@ -8,10 +8,10 @@ packages=(
     cmake g++ make pkg-config
     libgtest-dev
     libgraphviz-dev graphviz
-    libhunspell-dev hunspell-en-us
+    libhunspell-dev hunspell-en-us hunspell-en-gb
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-liberation
-    xvfb xdotool x11-utils
+    xvfb xdotool x11-utils openbox
     python3
     cmark-gfm
 )

@@ -1,6 +1,7 @@
 #include "builders/BuilderLooks.h"
 
 #include "shell/FontConversion.h"
+#include "shell/TitleWidth.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -78,6 +79,7 @@ void SetFixedDialogFrame(QDialog* dialog, QLayout* layout) {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    KeepTitleWidth(*dialog);
 }
 
 void SetBackground(QWidget* widget, TColor color) {

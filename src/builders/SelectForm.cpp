@@ -89,7 +89,10 @@ TSelectForm::TSelectForm(QWidget* parent) : QDialog(parent) {
     Label1 = CreateLabel(this, QStringLiteral("Result:"));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long lines wrap on screen, so each option's target and key stay in view; the
+    // statement's own lines are not changed by it.
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo1->setFont(DialogFont(QStringLiteral("Courier New"), 16));
     SetEditColors(Memo1, clRed, clBlack);
 

@@ -1,4 +1,5 @@
 #include "dialogs/InputDialog.h"
+#include "shell/TitleWidth.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -99,7 +100,8 @@ bool AdvInputQuery(const QString& caption, const QString& prompt, QString& value
     const QSize charSize = GetAveCharSize(QFontMetrics(form.font()));
     const TInputQueryLayout layout = ComputeInputQueryLayout(charSize.width(), charSize.height());
     form.setWindowTitle(caption);
-    form.setFixedSize(layout.Client);
+    // As wide as the caption needs at least, so the title bar shows all of it.
+    form.setFixedSize(layout.Client.expandedTo(QSize(TitleBarWidth(form), 0)));
     CentreOnScreen(form);
 
     // Created in this order, so Tab runs edit, OK, Cancel.

@@ -2,8 +2,8 @@
 // The editor's own settings beside those of QOREditor.ini's original sections,
 // each group in a section of its own that older editors pass over:
 //   [View]    LineNumbers=0|1, WordWrap=0|1, Zoom=percent
-//   [Window]  Left, Top (of the frame), Width, Height (inside it), when not
-//             maximized; Maximized=0|1
+//   [Window]  Left, Top, Width, Height of the window's inside (its frame left
+//             out), when not maximized; Maximized=0|1
 //   [Recent]  File1 .. File8, the latest first
 // Only values that changed during a run are written back, so that a run which
 // changed nothing leaves the file as it was.

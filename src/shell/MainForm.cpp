@@ -68,8 +68,8 @@ QFileDialog* MakeFileDialog(QWidget* parent, const QString& title, QFileDialog::
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     ParamStrings = QCoreApplication::arguments().mid(1);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    move(220, 149);
-    resize(696, 480);
+    // The inside of the window, as the window's place is kept (WindowPlacement.h).
+    setGeometry(220, 149, 696, 480);
 
     RTFEdit = new TQtRichEdit(this);
     TFont editFont;

@@ -73,6 +73,17 @@ void TQtRichEdit::EndEditGroup() {
     story_->EndEditGroup();
 }
 
+void TQtRichEdit::ensureCursorVisible() {
+    QPlainTextEdit::ensureCursorVisible();
+    // Putting the caret there (setTextCursor) has already scrolled as little as it
+    // could, which leaves a jump's target on the view's first or last lines.
+    constexpr int EdgeFraction = 5; // the outer fifth at the top and at the bottom
+    const QRect caret = cursorRect();
+    const int edge = viewport()->height() / EdgeFraction;
+    if (caret.top() < edge || caret.bottom() > viewport()->height() - edge)
+        centerCursor();
+}
+
 void TQtRichEdit::ClearUndo() {
     story_->ClearUndo();
 }

@@ -59,6 +59,14 @@ public:
     // The font shown at an offset of Text(); past the end, the base font.
     TFont FontAt(std::size_t offset) const { return story_->FontAt(offset); }
 
+    // Brings the caret into view after a jump (a followed link, a section, a
+    // problem, a place on the map, Go to Line, a found match): a caret outside the
+    // view or near its top or bottom edge comes to its middle, as Kate shows a
+    // jump's target; one well inside the view stays. Hides QPlainTextEdit's
+    // function of that name, which would leave the target at the view's edge; the
+    // view's own scrolling while typing is unchanged.
+    void ensureCursorVisible();
+
     // Draws the story's fonts at `percent` of their sizes (TStoryTextDocument::SetZoom).
     void SetZoom(int percent);
     int Zoom() const { return story_->Zoom(); }

@@ -1,5 +1,6 @@
 #include "shell/SectionQuickList.h"
 
+#include "shell/TitleWidth.h"
 #include "shell/Windows1252.h"
 
 #include <QKeyEvent>
@@ -50,6 +51,7 @@ TSectionQuickList::TSectionQuickList(QWidget* parent) : QDialog(parent, Qt::Popu
     layout->setSpacing(4);
     layout->addWidget(Filter);
     layout->addWidget(Sections);
+    KeepTitleWidth(*this);
 
     Filter->installEventFilter(this);
     connect(Filter, &QLineEdit::textChanged, this, &TSectionQuickList::ApplyFilter);

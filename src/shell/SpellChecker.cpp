@@ -281,8 +281,9 @@ std::optional<TByteRange> TSpellChecker::MisspeltWordAt(std::size_t offset) cons
 
 void TSpellChecker::ReplaceWord(const TByteRange& word, const std::string& replacement) {
     QTextCursor cursor(edit_.document());
-    cursor.beginEditBlock();
+    // Where the step starts is where Undo puts the caret back: at the word.
     cursor.setPosition(edit_.ToDocumentPosition(word.first));
+    cursor.beginEditBlock();
     cursor.setPosition(edit_.ToDocumentPosition(word.second), QTextCursor::KeepAnchor);
     cursor.insertText(DecodeWindows1252(replacement));
     cursor.endEditBlock();

@@ -1,4 +1,5 @@
 #include "shell/SplashForm.h"
+#include "shell/TitleWidth.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -82,6 +83,14 @@ TSplashForm::TSplashForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Image1);
     layout->addLayout(text);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    KeepTitleWidth(*this);
+}
+
+void TSplashForm::setVisible(bool visible) {
+    // Decided before the layout sizes the form for showing, so it opens at its size.
+    if (visible)
+        Image1->setHidden(Image1->pixmap().isNull());
+    QDialog::setVisible(visible);
 }
 
 } // namespace qor

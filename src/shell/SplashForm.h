@@ -13,8 +13,10 @@ class TSplashForm : public QDialog {
 public:
     explicit TSplashForm(QWidget* parent = nullptr);
 
-    QLabel* Image1 =
-        nullptr; // picture area of at least 500 x 300, empty until a picture is copied in
+    // Shows the picture area only when a picture was copied in.
+    void setVisible(bool visible) override;
+
+    QLabel* Image1 = nullptr; // picture area of at least 500 x 300 when it holds a picture
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;

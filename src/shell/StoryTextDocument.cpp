@@ -153,6 +153,8 @@ void TStoryTextDocument::ClearUndo() {
 
 void TStoryTextDocument::EditLines(int position, int length, const QString& text) {
     QTextCursor cursor(doc_);
+    // Undo puts the caret back where the step started: at the edit.
+    cursor.setPosition(position);
     // Each line edit is one undo step, or part of its group's step. Qt reports the
     // change when the step's block ends.
     if (editGroupStepOpen_)

@@ -140,8 +140,10 @@ int TTextSearch::ReplaceAll(QTextDocument& document, const QString& replacement)
     }
     if (edits.empty())
         return 0;
-    // From the last match back, so the positions before each edit stay valid.
+    // From the last match back, so the positions before each edit stay valid. The
+    // step starts at the first match, where Undo puts the caret back.
     QTextCursor cursor(&document);
+    cursor.setPosition(edits.front().first.Position);
     cursor.beginEditBlock();
     for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
         cursor.setPosition(edit->first.Position);

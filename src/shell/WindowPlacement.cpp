@@ -29,17 +29,9 @@ const QScreen* ScreenHolding(const QRect& area) {
 } // namespace
 
 TWindowPlacement PlacementOf(const QWidget& window) {
-    // The place is the frame's, as move() takes it, so that a window put back where
-    // it was does not creep by the width of its frame on every run.
     TWindowPlacement placement;
     placement.Maximized = window.isMaximized();
-    if (!placement.Maximized) {
-        placement.Normal = QRect(window.pos(), window.size());
-        return placement;
-    }
-    const QPoint frame = window.geometry().topLeft() - window.pos();
-    const QRect normal = window.normalGeometry();
-    placement.Normal = QRect(normal.topLeft() - frame, normal.size());
+    placement.Normal = placement.Maximized ? window.normalGeometry() : window.geometry();
     return placement;
 }
 
@@ -54,8 +46,9 @@ void ApplyPlacement(QWidget& window, const TWindowPlacement& placement) {
         const QRect room = screen->availableGeometry();
         area.setWidth(std::min(area.width(), room.width()));
         area.setHeight(std::min(area.height(), room.height()));
-        window.move(area.topLeft());
-        window.resize(area.size());
+        // The inside is placed as it was measured: the window manager puts its
+        // frame around it, wherever the frame is known yet or not.
+        window.setGeometry(area);
     }
     Qt::WindowStates state = window.windowState();
     state.setFlag(Qt::WindowMaximized, placement.Maximized);

@@ -7,7 +7,11 @@ class QWidget;
 namespace qor {
 
 struct TWindowPlacement {
-    QRect Normal; // the window's frame position and inner size when not maximized
+    // The window's inside (without the window manager's frame) on the screen, when
+    // not maximized. The inside, not the frame: the frame's size is known only once
+    // the window manager has drawn it, so a window placed by its frame before that
+    // would land a title bar higher on every start.
+    QRect Normal;
     bool Maximized = false;
 
     bool operator==(const TWindowPlacement& other) const {

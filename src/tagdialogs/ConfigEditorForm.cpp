@@ -5,6 +5,7 @@
 
 #include "core/NumberText.h"
 #include "shell/FontConversion.h"
+#include "shell/TitleWidth.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -92,6 +93,7 @@ TConfigEditorForm::TConfigEditorForm(QWidget* parent) : QDialog(parent) {
     buttonRow->addWidget(Button2);
     auto* form = new QVBoxLayout(this);
     form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
+    KeepTitleWidth(*this);
     form->addLayout(colourRow);
     form->addWidget(PlainTextCheckBox);
     form->addWidget(UpdateModeRadioGroup);
@@ -116,11 +118,15 @@ void TConfigEditorForm::ShowColor(TColor color) {
 }
 
 void TConfigEditorForm::bgColorLabelClick() {
-    ColorDialog1->setCurrentColor(ToQColor(lastDialogColor_));
+    // An Enter that reaches the label while its colour dialog is open must not
+    // start that dialog over, which would drop the colour chosen in it so far.
+    if (ColorDialog1->isVisible())
+        return;
+    // It starts at the colour it changes, so OK alone keeps that colour.
+    ColorDialog1->setCurrentColor(ToQColor(ChosenColor()));
     if (ColorDialog1->exec() != QDialog::Accepted)
         return;
-    lastDialogColor_ = FromQColor(ColorDialog1->selectedColor());
-    ShowColor(lastDialogColor_);
+    ShowColor(FromQColor(ColorDialog1->selectedColor()));
 }
 
 void TConfigEditorForm::PlainTextCheckBoxClick() {

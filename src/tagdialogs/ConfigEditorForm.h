@@ -41,11 +41,6 @@ public:
     QPushButton* Button1 = nullptr;              // "OK"
     QPushButton* Button2 = nullptr;              // "Cancel"
     QColorDialog* ColorDialog1 = nullptr;
-
-private:
-    // The colour dialog is not preset from the label: it opens with the colour last
-    // chosen in it, black the first time.
-    TColor lastDialogColor_ = clBlack;
 };
 
 // The editor options the dialog shows and chooses.

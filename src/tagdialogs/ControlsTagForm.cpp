@@ -1,4 +1,5 @@
 #include "tagdialogs/ControlsTagForm.h"
+#include "shell/TitleWidth.h"
 #include "tagdialogs/DialogKeyboard.h"
 #include "tagdialogs/TagDialogLook.h"
 
@@ -28,6 +29,7 @@ TControlsTagForm::TControlsTagForm(QWidget* parent) : QDialog(parent) {
     buttonRow->addWidget(Button2);
     auto* form = new QVBoxLayout(this);
     form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
+    KeepTitleWidth(*this);
     form->addWidget(CheckBox1);
     form->addWidget(CheckBox2);
     form->addSpacing(LineHeights(this, 1) / 2);

@@ -6,6 +6,7 @@
 #include "core/Errors.h"
 #include "core/NumberText.h"
 #include "core/QOREditorRTF.h"
+#include "shell/TitleWidth.h"
 #include "shell/Windows1252.h"
 
 #include <QHBoxLayout>
@@ -133,6 +134,7 @@ TDataTagForm::TDataTagForm(QWidget* parent) : QDialog(parent) {
     buttonRow->addStretch();
     auto* form = new QVBoxLayout(this);
     form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
+    KeepTitleWidth(*this);
     form->addWidget(Label1);
     form->addWidget(Edit1);
     form->addWidget(Label2);

@@ -1,4 +1,5 @@
 #include "tagdialogs/FontTagForm.h"
+#include "shell/TitleWidth.h"
 #include "tagdialogs/DialogKeyboard.h"
 #include "tagdialogs/TagDialogLook.h"
 
@@ -74,6 +75,7 @@ TFontTagForm::TFontTagForm(QWidget* parent) : QDialog(parent) {
     buttonRow->addWidget(Button2);
     auto* form = new QVBoxLayout(this);
     form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
+    KeepTitleWidth(*this);
     form->addWidget(Label1);
     form->addWidget(Label2);
     form->addSpacing(LineHeights(this, 1) / 2);

@@ -2,6 +2,7 @@
 #include "tagdialogs/DialogKeyboard.h"
 #include "tagdialogs/TagDialogLook.h"
 
+#include "shell/TitleWidth.h"
 #include "shell/Windows1252.h"
 
 #include <QKeyEvent>
@@ -52,6 +53,7 @@ TSectionsForm::TSectionsForm(QWidget* parent) : QDialog(parent) {
     // The list above a Close button as wide as the list.
     auto* form = new QVBoxLayout(this);
     form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
+    KeepTitleWidth(*this);
     form->addWidget(ListBox1);
     form->addWidget(Button1);
     form->activate(); // fixed from the start, not only once shown

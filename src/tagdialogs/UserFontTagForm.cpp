@@ -3,6 +3,7 @@
 #include "tagdialogs/TagDialogLook.h"
 
 #include "core/NumberText.h"
+#include "shell/TitleWidth.h"
 #include "shell/Windows1252.h"
 
 #include <QCheckBox>
@@ -80,6 +81,7 @@ TUserFontTagForm::TUserFontTagForm(QWidget* parent) : QDialog(parent) {
     buttonRow->addWidget(Button6);
     auto* form = new QVBoxLayout(this);
     form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
+    KeepTitleWidth(*this);
     form->addWidget(Label1);
     form->addLayout(listRow);
     form->addWidget(CheckBox1);
@@ -132,12 +134,17 @@ void TUserFontTagForm::RefreshFontList() {
     SelectEntry(remembered < ListBox1->count() ? remembered : -1);
 }
 
-bool TUserFontTagForm::ObtainFont(TFont& font) {
-    // Neither dialog is preset: each opens with its own last choice.
+bool TUserFontTagForm::ObtainFont(TFont& font, const TFont* current) {
+    // An entry being edited opens the font dialog on itself; a new one on the last
+    // choice. The fine colour starts at the colour the font dialog gave, so OK
+    // alone keeps it.
+    if (current)
+        FontDialog1->Font = *current;
     if (!FontDialog1->Execute())
         return false;
     TFont obtained = FontDialog1->Font;
     if (CheckBox1->isChecked()) {
+        ColorDialog1->Color = obtained.Color;
         if (!ColorDialog1->Execute())
             return false;
         obtained.Color = ColorDialog1->Color;
@@ -158,11 +165,13 @@ void TUserFontTagForm::Button4Click() {
     const int index = SelectedIndex();
     if (index < 0)
         return;
-    TFont font;
-    if (!ObtainFont(font))
+    TFont* entry = FontList.Get(index);
+    if (!entry)
         return;
-    if (TFont* entry = FontList.Get(index))
-        *entry = font;
+    TFont font;
+    if (!ObtainFont(font, entry))
+        return;
+    *entry = font;
     RefreshFontList();
 }
 

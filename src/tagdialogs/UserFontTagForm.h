@@ -58,8 +58,8 @@ private:
     // Selects an entry (-1: none) without counting as the user's choice.
     void SelectEntry(int index);
     // The font dialog, then (with CheckBox1 ticked) the colour dialog; false when
-    // either was cancelled.
-    bool ObtainFont(TFont& font);
+    // either was cancelled. `current`: the font being edited, none for a new one.
+    bool ObtainFont(TFont& font, const TFont* current = nullptr);
 };
 
 // Lists the fonts (entry i is the font numbered i + 1) as the dialog's own

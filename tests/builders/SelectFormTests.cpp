@@ -3,6 +3,7 @@
 #include "ShownText.h"
 #include "builders/SelectForm.h"
 #include "shell/RadioGroup.h"
+#include "shell/Windows1252.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -14,7 +15,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +168,33 @@ TEST_F(SelectFormTest, ComposesTheWorkedExampleThroughTheControls) {
     const QStringList descriptions = {"Go north", "Read the letter", "Close the book", "Back"};
     for (int i = 0; i < descriptions.size(); ++i)
         EXPECT_EQ(form.ListBox1->item(i)->text(), descriptions[i]);
+}
+
+TEST_F(SelectFormTest, TheResultPanelShowsLongLinesWholeAndTheStatementUnchanged) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const std::string target = "RuinsOfTheOldLighthouseBeyondTheCliffsAndTheHarbourWall";
+    form.SetAvailableMarkers({target});
+    const QString description =
+        QStringLiteral("Climb down the crumbling steps towards the sea and the ruins below");
+    AddOption(description);
+    UpdateSelected(TSwitchConfig::Link, 0, KeyOf('R'));
+    const std::string option = Sect + "POS " + description.toStdString() + " ?= " + target + " #R";
+    ASSERT_EQ(form.StatementText(),
+              Sect + "SELECT What will you do?\r\n" + option + "\r\n" + Sect + "&\r\n");
+    QCoreApplication::processEvents();
+
+    // Nothing lies beyond the panel's right edge: the key is on screen.
+    EXPECT_EQ(form.Memo1->horizontalScrollBar()->maximum(), 0);
+    const QFontMetrics metrics(form.Memo1->font());
+    ASSERT_GT(metrics.horizontalAdvance(DecodeWindows1252(option)),
+              form.Memo1->viewport()->width()); // the line is longer than the panel
+    const QTextBlock shown = form.Memo1->document()->findBlockByNumber(1);
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_EQ(shown.text(), DecodeWindows1252(option)); // one line, wrapped on screen only
+    EXPECT_GT(shown.layout()->lineCount(), 1);
+    for (int i = 0; i < shown.layout()->lineCount(); ++i)
+        EXPECT_LE(shown.layout()->lineAt(i).naturalTextWidth(), form.Memo1->viewport()->width());
 }
 
 TEST_F(SelectFormTest, OpenWithoutAFileAndTheEmptyDescription) {

@@ -1,7 +1,8 @@
 """Finding, focusing and typing into windows of the X server with xdotool.
 
-There is no window manager: a window that should take keys is focused
-explicitly, and closing a modal dialog leaves the focus on the root window.
+There is no window manager (but in the runs that start one, window_manager.py): a
+window that should take keys is focused explicitly, and closing a modal dialog
+leaves the focus on the root window.
 """
 
 import os
@@ -92,6 +93,10 @@ class Desktop:
         if not windows:
             return "no window is visible"
         return "visible windows: " + ", ".join(repr(name) for _, name in windows)
+
+    def poll(self, probe, timeout=None):
+        """Asks `probe` until it gives a true value or the time is up; returns its last answer."""
+        return self._poll(probe, timeout)
 
     # ---- Keys ----
 

@@ -6,6 +6,7 @@ import time
 from desktop import STEP_TIMEOUT, Failure
 from scenario_run import MAIN_WINDOW, SETTINGS_FILE, SPLASH, ScenarioRun, first_difference
 from settings import read_ini, split_editor_sections
+from window_manager import WindowManager, inside_geometry
 
 STORY = "story.qor"
 DEFAULT_SETTINGS = "default-settings.ini"
@@ -294,6 +295,55 @@ def quit_while_the_map_lays_out(s: ScenarioRun):
         raise Failure("the map layout %s outlived the editor" % left)
 
 
+def colour_dialog_enter_accepts_once(s: ScenarioRun):
+    """Configure Editor: the colour label has the focus, Space opens the colour dialog
+    and one Enter there accepts it once: no second colour dialog follows."""
+    s.copy_fixture(DEFAULT_SETTINGS, SETTINGS_FILE)
+    s.start()
+    s.close_splash()
+    s.focus_main()
+    s.desktop.key("ctrl+alt+e")
+    form = s.desktop.focus_window("Configure Editor")
+    s.desktop.key("space")
+    s.answer("Select Color", "Return")
+    if s.desktop.poll(lambda: s.desktop.find_window("Select Color"), timeout=2):
+        raise Failure("Enter in the colour dialog opened it again")
+    if s.desktop.find_window("Configure Editor") != form:
+        raise Failure("the Configure Editor dialog is gone; %s" % s.desktop.describe())
+    s.answer("Configure Editor", "Escape")
+    s.quit_and_expect_exit()
+
+
+# Where a window manager framed the main window, kept across restarts.
+WINDOW_PLACE = (120, 90, 640, 480)
+
+
+def window_place_survives_restarts(s: ScenarioRun):
+    """Under a window manager that draws a title bar, the window opens where it was
+    closed, start after start: it neither creeps up by its title bar nor moves."""
+    settings = s.fixture_bytes(DEFAULT_SETTINGS) + (
+        "[Window]\r\nLeft=%d\r\nTop=%d\r\nWidth=%d\r\nHeight=%d\r\n" % WINDOW_PLACE
+    ).encode("ascii")
+    with open(s.path(SETTINGS_FILE), "wb") as f:
+        f.write(settings)
+    with WindowManager(s.desktop.display, s.folder):
+        for run in range(1, 4):
+            s.start()
+            s.close_splash()
+            wid = s.focus_main()
+            shown = s.desktop.poll(lambda: inside_geometry(s.desktop.display, wid) == WINDOW_PLACE,
+                                   timeout=STEP_TIMEOUT)
+            if not shown:
+                raise Failure("start %d: the window's inside is at %r, not at %r" % (
+                    run, inside_geometry(s.desktop.display, wid), WINDOW_PLACE))
+            s.quit_and_expect_exit()
+            saved = read_ini(s.read(SETTINGS_FILE))
+            kept = tuple(saved.get(("window", key)) for key in ("left", "top", "width", "height"))
+            if kept != tuple(str(value) for value in WINDOW_PLACE):
+                raise Failure("start %d: [Window] holds %r after closing, not %r" % (
+                    run, kept, WINDOW_PLACE))
+
+
 SCENARIOS = [
     ("first-start", first_start_writes_the_default_settings),
     ("save-typed-line", typed_line_is_saved_to_the_story_given),
@@ -303,4 +353,6 @@ SCENARIOS = [
     ("quit-with-sections", quit_with_the_sections_window_open),
     ("find-replace-link", find_replace_and_follow_a_link),
     ("quit-while-mapping", quit_while_the_map_lays_out),
+    ("window-place", window_place_survives_restarts),
+    ("colour-enter-once", colour_dialog_enter_accepts_once),
 ]

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QUrl>
 
 #include <string>
@@ -76,6 +77,31 @@ TEST_F(ManualTest, TheWelcomeTextAndTheLegalnoticeNameFilesThatShip) {
     QFile file(licence);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("without any warranty"));
+}
+
+// The lines of `text` from the first one to "<BODY>", without line ends.
+QStringList HeaderLines(const QString& text) {
+    QStringList header;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        header << QString(line).remove(QLatin1Char('\r'));
+        if (header.last() == QStringLiteral("<BODY>"))
+            return header;
+    }
+    return {};
+}
+
+TEST(ManualText, TheExampleHeaderIsTheSampleStorysHeader) {
+    QFile manual(QStringLiteral(QOR_SOURCE_DIR "/docs/manual.md"));
+    QFile sample(QStringLiteral(QOR_SOURCE_DIR "/examples/sample.qor"));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(manual.readAll());
+    const qsizetype example = page.indexOf(QStringLiteral("```\nQOR "));
+    ASSERT_GE(example, 0);
+    // The header is plain ASCII, so Latin-1 reads it as the story file holds it.
+    const QStringList expected = HeaderLines(QString::fromLatin1(sample.readAll()));
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(HeaderLines(page.mid(example + 4)), expected);
 }
 
 } // namespace

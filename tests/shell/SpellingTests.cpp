@@ -252,6 +252,29 @@ TEST_F(SpellingMenuTest, SuggestionsReplaceTheWordAsOneUndoStep) {
     EXPECT_EQ(Captions(*ContextMenuAt(OffsetOf("said"))), QStringList{"&Undo"});
 }
 
+TEST_F(SpellingMenuTest, TheBritishDictionaryIsListedAndKnowsBritishSpellings) {
+    // scripts/ensure-deps.sh installs hunspell-en-gb beside hunspell-en-us.
+    ASSERT_TRUE(FindDictionary("en_GB", SystemDictionaryFolders()))
+        << "hunspell-en-gb is not installed; run scripts/ensure-deps.sh";
+    checker_.SetSpeller(nullptr);
+    QMenu* dictionaries = nullptr;
+    for (QAction* action : viewMenu_.actions().first()->menu()->actions())
+        if (action->text() == "&Spelling")
+            dictionaries = action->menu();
+    ASSERT_NE(dictionaries, nullptr);
+    QAction* british = Entry(*dictionaries, "en_GB");
+    ASSERT_NE(british, nullptr) << Captions(*dictionaries).join('|').toStdString();
+
+    british->trigger();
+    LoadIntoMenuChecker("The harbour is near.\r\n");
+    EXPECT_TRUE(Underlines(edit_).empty());
+    if (QAction* american = Entry(*dictionaries, "en_US")) {
+        american->trigger();
+        spelling_.Checker().CheckPending();
+        EXPECT_EQ(Underlines(edit_), (TUnderlines{{20, {"harbour"}}}));
+    }
+}
+
 TEST_F(SpellingMenuTest, AddToDictionaryLastsIgnoreDoesNot) {
     checker_.SetSpeller(nullptr);
     LoadIntoMenuChecker("Qorland and Zyxx and helo\r\n");

@@ -1,5 +1,6 @@
 // The about form clips none of its lines at the desktop's font and at 1.5 and 2
-// times it, with and without the splash picture, and Enter or Esc closes it.
+// times it, with and without the splash picture (without one it shows no picture
+// area), and Enter or Esc closes it.
 #include "LayoutCheck.h"
 #include "shell/SplashForm.h"
 
@@ -35,8 +36,15 @@ TEST(SplashFormFit, ClipsNothingAtAnyFontScale) {
                                        .arg(scale));
             const std::vector<std::string> clipped = ClippedControls(splash);
             EXPECT_TRUE(clipped.empty()) << scale << ": " << ::testing::PrintToString(clipped);
-            EXPECT_GE(splash.Image1->width(), 500);
-            EXPECT_GE(splash.Image1->height(), 300);
+            if (picture) {
+                EXPECT_TRUE(splash.Image1->isVisible());
+                EXPECT_GE(splash.Image1->width(), 500);
+                EXPECT_GE(splash.Image1->height(), 300);
+            } else {
+                // No empty picture area: the form is just its lines and Close.
+                EXPECT_FALSE(splash.Image1->isVisible());
+                EXPECT_LT(splash.height(), 300);
+            }
             // The user cannot resize it.
             EXPECT_EQ(splash.minimumSize(), splash.maximumSize());
         }

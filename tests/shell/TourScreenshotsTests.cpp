@@ -1,6 +1,6 @@
 // The sample story in the whole window, with the problems panel, the story map and
-// spelling all at work on it at once, as the manual and the README show it. The
-// pictures land in the tests' screenshot folder.
+// spelling all at work on it at once, as the manual and the README show it, in the
+// settings of a first start. The pictures land in the tests' screenshot folder.
 #include "LayoutCheck.h"
 #include "MainWindowFixture.h"
 #include "core/QOREditorRTF.h"
@@ -43,8 +43,12 @@ TEST_F(MainWindowTest, TheSampleStoryWithProblemsMapAndSpellingTogether) {
     ASSERT_NE(optionAt, std::string::npos);
     story.insert(optionAt, "\xA7POS Ask about the ship ?= Harbour #A\r\n");
 
+    // The settings a first start writes, so the pictures show what a new user sees.
+    main_->WriteDefaultSettings();
+    StartUp();
     main_->resize(1200, 760);
     ASSERT_TRUE(ShowWindow());
+    ASSERT_EQ(edit_->BackgroundColor(), clBlack);
     EditorRTF->LoadFromText(story);
     FileModified = false;
 

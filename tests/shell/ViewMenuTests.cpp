@@ -306,8 +306,8 @@ protected:
         EXPECT_EQ(driver.Pending(), 0u);
     }
     static std::string After(const std::string& text, std::size_t at) { return text.substr(at); }
-    // Where the window stands (its frame) and how large it is inside.
-    QRect Placement() const { return QRect(main_->pos(), main_->size()); }
+    // Where the window's inside stands and how large it is.
+    QRect Placement() const { return main_->geometry(); }
 };
 
 TEST_F(ViewSettingsTest, ViewAndWindowAreKeptInSectionsOfTheirOwnBesideTheOriginalBytes) {
@@ -327,8 +327,7 @@ TEST_F(ViewSettingsTest, ViewAndWindowAreKeptInSectionsOfTheirOwnBesideTheOrigin
     main_->ZoomIn1->trigger();
     main_->ZoomIn1->trigger();
     main_->ZoomIn1->trigger();
-    main_->move(30, 40);
-    main_->resize(500, 350);
+    main_->setGeometry(30, 40, 500, 350);
     CloseSavingSettings();
     const std::string written = ReadBytes(Ini());
     // Every original section and key, byte for byte as before; the new ones after.

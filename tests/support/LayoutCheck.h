@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
@@ -77,13 +79,27 @@ inline void Collect(const QWidget& parent, std::vector<std::string>& problems) {
     }
 }
 
+// The least width a title bar shows a caption in: the caption in the title font,
+// and beside it the window's icon and its close button, each a line high.
+inline int TitleNeeds(const QWidget& window) {
+    if (window.windowTitle().isEmpty())
+        return 0;
+    const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    return title.horizontalAdvance(window.windowTitle()) + 2 * title.height();
+}
+
 } // namespace detail
 
 // Every visible label, button, check box, radio item and group box that is smaller
-// than it needs, and every visible child widget that lies outside its parent, one
-// line each. `window` must be shown and laid out.
+// than it needs, every visible child widget that lies outside its parent, and a
+// window narrower than its title needs, one line each. `window` must be shown and
+// laid out.
 inline std::vector<std::string> ClippedControls(const QWidget& window) {
     std::vector<std::string> problems;
+    if (window.isWindow() && window.width() < detail::TitleNeeds(window))
+        problems.push_back("the window is " + std::to_string(window.width()) +
+                           " wide, but its title \"" + window.windowTitle().toStdString() +
+                           "\" needs " + std::to_string(detail::TitleNeeds(window)));
     detail::Collect(window, problems);
     return problems;
 }

@@ -88,7 +88,7 @@ TEST(ConfigEditorFormTest, PlainTextTickGreysTheUpdateModeGroup) {
     EXPECT_FALSE(form.UpdateModeRadioGroup->isEnabled());
 }
 
-TEST(ConfigEditorFormTest, ColourLabelClickPicksAColourStartingFromTheLastChosen) {
+TEST(ConfigEditorFormTest, ColourLabelClickPicksAColourStartingFromTheLabelsColour) {
     TConfigEditorForm form;
     form.show();
     // One driver per opening: a driver passes over a window it answered before.
@@ -101,17 +101,54 @@ TEST(ConfigEditorFormTest, ColourLabelClickPicksAColourStartingFromTheLastChosen
         return openedWith;
     };
 
-    EXPECT_EQ(click(Qt::red, true), QColor(Qt::black)); // first use shows black
+    EXPECT_EQ(click(Qt::red, true), QColor(Qt::white)); // the label's first colour
     EXPECT_EQ(form.ChosenColor(), clRed);
     EXPECT_EQ(form.bgColorLabel->text(), "0000FF");
     EXPECT_EQ(form.bgColorLabel->palette().color(QPalette::Window), QColor(Qt::red));
 
-    form.ShowColor(clYellow); // the label's colour does not preset the dialog
-    EXPECT_EQ(click(Qt::blue, false), QColor(Qt::red));
+    form.ShowColor(clYellow); // as the command fills it from the editor
+    EXPECT_EQ(click(Qt::blue, false), QColor(Qt::yellow));
     EXPECT_EQ(form.ChosenColor(), clYellow); // Cancel keeps the label
     EXPECT_EQ(form.bgColorLabel->text(), "00FFFF");
 
-    EXPECT_EQ(click(Qt::green, false), QColor(Qt::red)); // a cancelled pick is forgotten
+    EXPECT_EQ(click(Qt::green, false), QColor(Qt::yellow)); // a cancelled pick is forgotten
+}
+
+TEST(ConfigEditorFormTest, EnterInTheColourDialogAcceptsItOnce) {
+    TConfigEditorForm form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.ShowColor(MakeColor(0xFF, 0x00, 0xFF));
+    form.bgColorLabel->setFocus();
+
+    ModalDriver driver;
+    QColor openedWith;
+    driver.Then([&openedWith, &form](QWidget* w) {
+        auto* dialog = qobject_cast<QColorDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        openedWith = dialog->currentColor();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        // An Enter that reaches the label meanwhile leaves the open dialog alone.
+        dialog->setCurrentColor(Qt::green);
+        QTest::keyClick(form.bgColorLabel, Qt::Key_Return);
+        EXPECT_EQ(dialog->currentColor(), QColor(Qt::green));
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->setCurrentColor(QColor(0xFF, 0x00, 0xFF));
+        QWidget* keys = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+        QTest::keyClick(keys, Qt::Key_Return);
+    });
+    bool reopened = false;
+    driver.Then([&reopened](QWidget* w) {
+        reopened = true;
+        w->close();
+    });
+    QTest::keyClick(form.bgColorLabel, Qt::Key_Return);
+    EXPECT_EQ(driver.Pending(), 1u);
+    EXPECT_FALSE(reopened);
+    EXPECT_EQ(openedWith, QColor(0xFF, 0x00, 0xFF));
+    EXPECT_EQ(form.ChosenColor(), MakeColor(0xFF, 0x00, 0xFF));
+    EXPECT_FALSE(form.ColorDialog1->isVisible());
 }
 
 } // namespace

@@ -85,7 +85,8 @@ TEST_F(UserFontTagFormTest, EntriesShowNumberNameAndColourBlueFirst) {
 }
 
 TEST_F(UserFontTagFormTest, AddFontAsksForFontThenColour) {
-    // First use: MS Sans Serif 8 point and black, then the last choices.
+    // First use: MS Sans Serif 8 point; the fine colour starts at the colour the
+    // font dialog gave, then each font dialog at the last choice.
     QFont firstFont;
     TColor firstColor = clWhite;
     QFont serif("Liberation Serif", 14);
@@ -95,7 +96,7 @@ TEST_F(UserFontTagFormTest, AddFontAsksForFontThenColour) {
     form_.Button1->click();
     EXPECT_EQ(answers_.Pending(), 0u);
     EXPECT_EQ(firstFont.pointSize(), 8);
-    EXPECT_EQ(firstColor, clBlack);
+    EXPECT_EQ(firstColor, clLime);
     EXPECT_EQ(Fonts(), std::vector<TFont>{MakeFont("Liberation Serif", 14, fsBold, 0x336699)});
     EXPECT_EQ(Entries(), QStringList{"#1 Liberation Serif 336699"});
 
@@ -104,13 +105,13 @@ TEST_F(UserFontTagFormTest, AddFontAsksForFontThenColour) {
     TColor recoloured = clBlack;
     answers_.Then(AnswerFont(std::nullopt, clBlack, &reopened));
     form_.Button1->click();
-    answers_.Then(AnswerFont(QFont("Liberation Mono", 9)));
+    answers_.Then(AnswerFont(QFont("Liberation Mono", 9), MakeColor(0xFF, 0x00, 0xFF)));
     answers_.Then(AnswerColor(std::nullopt, &recoloured));
     form_.Button1->click();
     EXPECT_EQ(answers_.Pending(), 0u);
     EXPECT_EQ(reopened.family(), "Liberation Serif");
     EXPECT_EQ(reopened.pointSize(), 14);
-    EXPECT_EQ(recoloured, TColor(0x336699));
+    EXPECT_EQ(recoloured, MakeColor(0xFF, 0x00, 0xFF));
     EXPECT_EQ(form_.FontList.Count(), 1);
 
     // Without the check box the font dialog's own colour counts.
@@ -133,6 +134,31 @@ TEST_F(UserFontTagFormTest, EditFontReplacesTheSelectedEntryInPlace) {
     answers_.Forget();
 
     ClickEntry(1);
+    // Both dialogs open on the entry: OK in each keeps its font and colour.
+    QFont openedFont;
+    TColor openedColor = clBlack;
+    TColor openedFineColor = clBlack;
+    answers_.Then([&](QWidget* w) {
+        auto* dialog = qobject_cast<TFontDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        QCoreApplication::processEvents();
+        openedFont = dialog->currentFont();
+        openedColor = dialog->SelectedColor();
+        dialog->accept();
+    });
+    answers_.Then([&](QWidget* w) {
+        auto* dialog = qobject_cast<TColorDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        openedFineColor = FromQColor(dialog->currentColor());
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    form_.Button4->click();
+    EXPECT_EQ(answers_.Pending(), 0u);
+    EXPECT_EQ(openedFont.pointSize(), 13);
+    EXPECT_EQ(openedColor, clRed);
+    EXPECT_EQ(openedFineColor, clRed);
+    EXPECT_EQ(Fonts()[1], MakeFont("Arial", 13, 0, clRed));
+
     answers_.Then(AnswerFont(QFont("Liberation Serif", 20), clBlue));
     answers_.Then(AnswerColor(clYellow));
     form_.Button4->click();
