@@ -106,7 +106,7 @@ TEST_F(StoryInputTest, AFileDroppedOnTheStoryIsOpenedAfterTheSaveQuestion) {
 
     ModalDriver driver;
     MessageBoxSeen question;
-    driver.Then(Press(QMessageBox::No, &question));
+    driver.Then(Press(QMessageBox::Discard, &question));
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(edit_->viewport(), &drop);
     EXPECT_EQ(edit_->Text(), "unsaved work\r\n"); // no path typed into the story
