@@ -527,6 +527,9 @@ void TStoryTextDocument::SetBlockMarks(const QTextBlock& block, TMarkLayer layer
     if (current.empty() != ranges.empty())
         markedBlocks_[index] += ranges.empty() ? -1 : 1;
     current = std::move(ranges);
+    // A long line draws no marks (LongLineLimit): nothing on screen changes.
+    if (block.length() - 1 > LongLineLimit)
+        return;
     // The block gets its formats anew when it is next drawn.
     QTextBlock(block).setUserState(-1);
     emit doc_->documentLayout()->update();
