@@ -27,6 +27,7 @@ namespace {
 void ShowStartUpError(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("StartUp Error"), text, QMessageBox::Ok,
                     parent);
+    box.setTextFormat(Qt::PlainText); // it may quote a path from the command line
     box.exec();
 }
 
@@ -91,6 +92,7 @@ void TMainForm::OfferRecovery() {
                                        "was found.\nDo you want to restore it?")
                             .arg(story),
                         QMessageBox::Yes | QMessageBox::No, this);
+        box.setTextFormat(Qt::PlainText);
         if (box.exec() != QMessageBox::Yes) {
             copy.Discard();
             continue;

@@ -576,7 +576,7 @@ TEST_F(FileCommandsTest, AFifoIsRefusedWithoutWaitingAndChangesNothing) {
 
 TEST_F(FileCommandsTest, OpeningAStoryRemovesWhatAKilledSaveOfItLeftBehind) {
     const QString story = WriteStory("mine.qor", "My story");
-    const QString stale = folder_.Path("mine.qor.Ab3xYz"); // a save killed while writing
+    const QString stale = folder_.Path("mine.qor.Ab3xYz");  // a save killed while writing
     const QString other = folder_.Path("other.qor.Ab3xYz"); // another story's
     const QString backup = folder_.Path("mine.qor.backup"); // the author's own file
     for (const QString& path : {stale, other, backup})

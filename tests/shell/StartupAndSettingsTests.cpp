@@ -151,12 +151,13 @@ TEST_F(StartupTest, TwoArgumentsOpenNothingAndAMissingFileSaysSo) {
     StartUp();
     EXPECT_EQ(edit_->Text(), welcome);
 
-    const QString missing = folder_.Path("missing.qor");
+    // A name that looks like markup shows as it is written.
+    const QString missing = folder_.Path("<b>missing</b>.qor");
     main_->ParamStrings = {missing};
     MessageBoxSeen seen;
     StartUp({Press(QMessageBox::Ok, &seen)});
     EXPECT_EQ(seen.caption, "StartUp Error");
-    EXPECT_EQ(seen.text, "Cannot open File '" + missing + "'");
+    EXPECT_EQ(seen.shown, "Cannot open File '" + missing + "'");
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     // A story that did not open is not named by that path.
     EXPECT_FALSE(FileNamed);

@@ -3,6 +3,8 @@
 // expect; each step runs once, on the next modal window that appears, and must
 // close it or hand it on to the next step. Steps run from a timer inside the
 // modal loop.
+#include "ShownText.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -118,6 +120,8 @@ template <typename Action> void AfterStep(QObject* context, Action action) {
 struct MessageBoxSeen {
     QString caption;
     QString text;
+    QString
+        shown; // the text as the box shows it: markup-like text stays as written only as plain text
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
 };
@@ -130,7 +134,8 @@ inline ModalDriver::Step Press(QMessageBox::StandardButton button, MessageBoxSee
             return;
         }
         if (seen)
-            *seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+            *seen = {box->windowTitle(), box->text(), ShownText(box->text(), box->textFormat()),
+                     box->icon(), box->standardButtons()};
         if (QAbstractButton* b = box->button(button))
             b->click();
         else
