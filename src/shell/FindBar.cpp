@@ -230,19 +230,24 @@ void TFindBar::Select(const TMarkRange& range) {
     ShowCount();
 }
 
-QString TFindBar::StorableReplacement(QString& refused) const {
-    const QString typed = ReplaceEdit->text();
-    refused = CharactersOutsideWindows1252(typed);
-    return refused.isEmpty() ? typed : RestrictToWindows1252(typed);
+bool TFindBar::ReplacementFitsTheStory() {
+    // A replacement the story cannot hold would put "?" where the author typed
+    // something else: nothing is replaced, and the characters are named.
+    const QString refused = CharactersOutsideWindows1252(ReplaceEdit->text());
+    if (refused.isEmpty())
+        return true;
+    emit charactersRefused(refused);
+    return false;
 }
 
 void TFindBar::Replace() {
+    if (!ReplacementFitsTheStory())
+        return;
     RefreshNow();
     const TTextSearch search(Options());
     QTextCursor cursor = edit_->textCursor();
-    QString refused;
     const std::optional<QString> replacement =
-        search.ReplacementAt(*edit_->document(), SelectionOf(cursor), StorableReplacement(refused));
+        search.ReplacementAt(*edit_->document(), SelectionOf(cursor), ReplaceEdit->text());
     if (replacement) {
         if (replacement->isEmpty())
             cursor.removeSelectedText();
@@ -251,22 +256,19 @@ void TFindBar::Replace() {
         edit_->setTextCursor(cursor);
         Refresh();
         emit textReplaced(1);
-        if (!refused.isEmpty())
-            emit charactersRefused(refused);
     }
     GoToMatch(true);
 }
 
 void TFindBar::ReplaceAll() {
+    if (!ReplacementFitsTheStory())
+        return;
     const TTextSearch search(Options());
-    QString refused;
-    const int count = search.ReplaceAll(*edit_->document(), StorableReplacement(refused));
+    const int count = search.ReplaceAll(*edit_->document(), ReplaceEdit->text());
     Refresh();
     if (count == 0)
         return;
     emit textReplaced(count);
-    if (!refused.isEmpty())
-        emit charactersRefused(refused);
 }
 
 bool TFindBar::eventFilter(QObject* watched, QEvent* event) {

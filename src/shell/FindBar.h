@@ -90,8 +90,9 @@ private:
     void ShowCount();
     void GoToMatch(bool forward);
     void Select(const TMarkRange& range);
-    // The replacement as the story can hold it; reports what it cannot.
-    QString StorableReplacement(QString& refused) const;
+    // False, with the characters reported, when the story cannot hold the
+    // replacement text.
+    bool ReplacementFitsTheStory();
 
     TQtRichEdit* edit_;
     QWidget* replaceButtons_ = nullptr;

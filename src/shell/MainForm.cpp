@@ -227,7 +227,7 @@ void TMainForm::ShowFileState() {
 
 void TMainForm::ShowRefusedCharacters(const QString& characters) {
     statusBar()->showMessage(
-        QStringLiteral("Stories are Windows-1252 text, which has no %1: typed as \"?\".")
+        QStringLiteral("Stories are Windows-1252 text, which has no %1: nothing was replaced.")
             .arg(QuoteCharacters(characters)),
         15000);
 }

@@ -198,8 +198,8 @@ public:
 
     // A file dropped on the story: asks to save a modified story, then opens it.
     void OpenDroppedFile(const std::string& path);
-    // Tells in the status bar which characters of a replacement a story cannot
-    // hold (the find bar's, which puts "?" in their place).
+    // Tells in the status bar which characters of the find bar's replacement a
+    // story cannot hold, so that nothing was replaced.
     void ShowRefusedCharacters(const QString& characters);
 
     // Runs a command through RunCommand, then shows the story's name and modified

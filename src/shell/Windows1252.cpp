@@ -32,22 +32,6 @@ std::string EncodeWindows1252(QStringView text, char replacement) {
     return bytes;
 }
 
-QString RestrictToWindows1252(QStringView text, QChar replacement) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (UnicodeToWindows1252(ch.unicode()) >= 0) {
-            out += ch;
-            continue;
-        }
-        out += replacement;
-        if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-    }
-    return out;
-}
-
 QString WithoutCharactersOutsideWindows1252(QStringView text) {
     QString out;
     out.reserve(text.size());

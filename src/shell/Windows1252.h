@@ -36,10 +36,6 @@ inline std::string ToWindows1252(QStringView text) {
     return EncodeWindows1252(text);
 }
 
-// Replaces every character the code page lacks by `replacement`, a surrogate pair
-// counting as one character, so that what the user sees is what gets saved.
-QString RestrictToWindows1252(QStringView text, QChar replacement = u'?');
-
 // `text` without the characters the code page lacks (a surrogate pair counting as
 // one character).
 QString WithoutCharactersOutsideWindows1252(QStringView text);

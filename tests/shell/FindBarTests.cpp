@@ -329,13 +329,16 @@ TEST_F(FindBarTest, RegularExpressionReplacementsUseCaptures) {
     EXPECT_EQ(edit_->Line(1), "$$Start");
 }
 
-TEST_F(FindBarTest, CharactersTheStoryCannotHoldBecomeQuestionMarksAndAreNamed) {
+TEST_F(FindBarTest, AReplacementTheStoryCannotHoldReplacesNothingAndIsNamed) {
     Search("mat", true);
     bar_->ReplaceEdit->setText(QString::fromUtf8("m\u2192t"));
-    bar_->ReplaceAllButton->click();
-    EXPECT_EQ(edit_->Line(3), "The cat sat on the m?t.");
-    EXPECT_EQ(edit_->document()->findBlockByNumber(3).text(), "The cat sat on the m?t.");
-    EXPECT_TRUE(main_->statusBar()->currentMessage().contains(QString::fromUtf8("\u2192")));
+    for (QPushButton* button : {bar_->ReplaceAllButton, bar_->ReplaceButton}) {
+        main_->statusBar()->clearMessage();
+        button->click();
+        EXPECT_EQ(edit_->Text(), Story);
+        EXPECT_FALSE(FileModified);
+        EXPECT_TRUE(main_->statusBar()->currentMessage().contains(QString::fromUtf8("\u2192")));
+    }
 }
 
 TEST_F(FindBarTest, ALargeStoryMarksTheFirstMatchesAndStillReachesAllOfThem) {

@@ -588,7 +588,6 @@ TEST(Windows1252Test, EveryByteRoundTrips) {
         EXPECT_EQ(Windows1252ToUnicode(undefined), char16_t{undefined});
     EXPECT_EQ(UnicodeToWindows1252(u'\u0080'), -1) << "C1 control with a code-page character";
     EXPECT_EQ(EncodeWindows1252(u"a\u4E2D\u20AC"), "a?\x80");
-    EXPECT_EQ(RestrictToWindows1252(QString::fromUtf8("x\xF0\x9F\x98\x80y")), "x?y");
 }
 
 TEST_F(QtRichEditTest, EveryByteButLineBreaksRoundTripsThroughTheControl) {
