@@ -51,7 +51,7 @@ ModalDriver::Step PressButton(const QString& caption, MessageBoxSeen* seen = nul
             return;
         }
         if (seen)
-            *seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+            *seen = SeenOf(*box);
         for (QAbstractButton* button : box->buttons())
             if (button->text().remove(u'&') == caption) {
                 button->click();

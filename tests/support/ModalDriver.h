@@ -126,6 +126,11 @@ struct MessageBoxSeen {
     QMessageBox::StandardButtons buttons;
 };
 
+inline MessageBoxSeen SeenOf(const QMessageBox& box) {
+    return {box.windowTitle(), box.text(), ShownText(box.text(), box.textFormat()), box.icon(),
+            box.standardButtons()};
+}
+
 inline ModalDriver::Step Press(QMessageBox::StandardButton button, MessageBoxSeen* seen = nullptr) {
     return [button, seen](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
@@ -134,8 +139,7 @@ inline ModalDriver::Step Press(QMessageBox::StandardButton button, MessageBoxSee
             return;
         }
         if (seen)
-            *seen = {box->windowTitle(), box->text(), ShownText(box->text(), box->textFormat()),
-                     box->icon(), box->standardButtons()};
+            *seen = SeenOf(*box);
         if (QAbstractButton* b = box->button(button))
             b->click();
         else
