@@ -34,10 +34,11 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 // Removes the temporary files that earlier saves of the story at `storyPath` left
 // behind when they were killed: files beside it named as WriteFileAtomically names
-// them ("NAME.XXXXXX" whose six letters and digits hold a digit or a capital, so
-// that "NAME.backup" is never taken, or ".qor-HASH.XXXXXX"), that no running save
-// holds locked. Files of other users (for all but root) and files with more than
-// one name are left alone. Never fails: what cannot be removed stays.
+// them ("NAME.XXXXXX" whose six letters and digits change between digit, capital
+// and small letter at least three times, so that a copy the author named
+// "NAME.backup", "NAME.Backup" or "NAME.old123" is never taken, or ".qor-HASH.XXXXXX"), that no
+// running save holds locked. Files of other users (for all but root) and files with more than one
+// name are left alone. Never fails: what cannot be removed stays.
 void RemoveStaleTemporaryFiles(const std::string& storyPath);
 
 // Whether both paths name one existing file (same device and inode, after

@@ -36,17 +36,31 @@ bool IsSuffixCharacter(char c) {
     return IsDigit(c) || IsUpper(c) || (c >= 'a' && c <= 'z');
 }
 
-// Six random letters and digits, at least one of them a digit: a word such as
-// "backup" is never the suffix of a temporary file.
+// The kind of a suffix character: digit, capital or small letter.
+int KindOf(char c) {
+    return IsDigit(c) ? 0 : IsUpper(c) ? 1 : 2;
+}
+
+// Whether six letters and digits change kind (digit, capital, small letter) at
+// least three times, as most random ones do and the words an author gives a copy
+// do not: "Backup", "BACKUP", "old123", "v2copy", "2Final".
+bool LooksRandom(std::string_view suffix) {
+    int changes = 0;
+    for (std::size_t i = 1; i < suffix.size(); ++i)
+        changes += KindOf(suffix[i]) != KindOf(suffix[i - 1]);
+    return changes >= 3;
+}
+
+// Six random letters and digits that look random (LooksRandom), so that the clean-up
+// knows them again and no word an author chose is taken for one.
 std::string RandomSuffix() {
     thread_local std::mt19937_64 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> any(0, sizeof SuffixCharacters - 2);
-    std::uniform_int_distribution<std::size_t> digit(0, 9);
-    std::uniform_int_distribution<std::size_t> place(0, SuffixLength - 1);
     std::string suffix(SuffixLength, '0');
-    for (char& c : suffix)
-        c = SuffixCharacters[any(random)];
-    suffix[place(random)] = SuffixCharacters[digit(random)];
+    do {
+        for (char& c : suffix)
+            c = SuffixCharacters[any(random)];
+    } while (!LooksRandom(suffix));
     return suffix;
 }
 
@@ -77,19 +91,13 @@ bool HasSuffix(std::string_view entry, std::string_view stem) {
 }
 
 // A folder entry named as a save of `name` names its temporary file. An earlier
-// version made the six characters with mkstemp; all of them but a small share hold
-// a digit or a capital, which a word the user chose ("story.qor.backup") does not.
+// version made the six characters with mkstemp; most of those look random, and a
+// name the author chose ("story.qor.backup", "story.qor.Backup") does not.
 bool IsTemporaryNameOf(std::string_view entry, const std::string& name,
                        const std::string& shortStem) {
     if (HasSuffix(entry, shortStem))
         return true;
-    if (!HasSuffix(entry, name))
-        return false;
-    const std::string_view suffix = entry.substr(name.size() + 1);
-    for (const char c : suffix)
-        if (IsDigit(c) || IsUpper(c))
-            return true;
-    return false;
+    return HasSuffix(entry, name) && LooksRandom(entry.substr(name.size() + 1));
 }
 
 // The path up to and including its last "/"; empty for a bare name.

@@ -443,28 +443,30 @@ TEST_F(FileIOTest, AKilledSaveLeavesATemporaryFileTheNextSaveRemoves) {
 }
 
 // Only what no running save holds, and only names a save gives: files the user
-// made and other stories' temporary files stay.
+// made, even with six letters and digits, and other stories' temporary files stay.
 TEST_F(FileIOTest, StaleTemporaryFilesOfTheStoryAreRemoved) {
     Plant("story.qor", "story");
     for (const char* name :
-         {"story.qor.a1B2c3", "story.qor.XYZXYZ", "story.qor.Held42", "story.qor.backup",
+         {"story.qor.a1B2c3", "story.qor.xK9mQ2", "story.qor.hE1d4z", "story.qor.backup",
+          "story.qor.Backup", "story.qor.BACKUP", "story.qor.old123", "story.qor.v2copy",
           "story.qor.orig", "story.qor.a1B2c3d", "other.qor.a1B2c3"})
         Plant(name, "text");
-    fs::create_directory(folder_ / "story.qor.F0lder");
-    const int held = ::open(PathOf("story.qor.Held42").c_str(), O_RDONLY);
+    fs::create_directory(folder_ / "story.qor.F0lDer");
+    const int held = ::open(PathOf("story.qor.hE1d4z").c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
     RemoveStaleTemporaryFiles(PathOf("story.qor"));
     EXPECT_EQ(Entries(),
-              (std::vector<std::string>{"other.qor.a1B2c3", "story.qor", "story.qor.F0lder",
-                                        "story.qor.Held42", "story.qor.a1B2c3d", "story.qor.backup",
-                                        "story.qor.orig"}));
+              (std::vector<std::string>{"other.qor.a1B2c3", "story.qor", "story.qor.BACKUP",
+                                        "story.qor.Backup", "story.qor.F0lDer", "story.qor.a1B2c3d",
+                                        "story.qor.backup", "story.qor.hE1d4z", "story.qor.old123",
+                                        "story.qor.orig", "story.qor.v2copy"}));
 
     ::close(held); // the save that held it has ended
     fs::create_symlink(folder_ / "story.qor", folder_ / "link.qor");
     RemoveStaleTemporaryFiles(PathOf("link.qor"));
-    EXPECT_FALSE(fs::exists(folder_ / "story.qor.Held42"));
+    EXPECT_FALSE(fs::exists(folder_ / "story.qor.hE1d4z"));
     EXPECT_EQ(ReadFileBytes(PathOf("story.qor")), "story");
 }
 
