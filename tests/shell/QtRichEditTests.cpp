@@ -624,30 +624,17 @@ TEST_F(QtRichEditTest, CharactersTheCodePageLacksAreLeftOut) {
     // A CJK character, an emoji (a surrogate pair) and a Unicode line separator.
     QGuiApplication::clipboard()->setText(
         QString::fromUtf8("\xE4\xB8\xAD|\xF0\x9F\x98\x80|\xE2\x80\xA8z"));
-    const auto pressing = [](const QString& button, QString* asked) {
-        return [button, asked](QWidget* w) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            ASSERT_NE(box, nullptr);
-            *asked = box->text();
-            for (QAbstractButton* b : box->buttons())
-                if (b->text() == button) {
-                    b->click();
-                    return;
-                }
-            ADD_FAILURE() << "no button " << button.toStdString();
-            box->reject();
-        };
-    };
-    QString asked;
+    test::MessageBoxSeen asked;
     test::ModalDriver driver;
-    driver.Then(pressing(QStringLiteral("Cancel"), &asked));
+    driver.Then(test::PressButton(QStringLiteral("Cancel"), &asked));
     edit->paste();
     EXPECT_EQ(driver.Pending(), 0u);
     EXPECT_EQ(edit->Text(), "ab\r\n");
-    EXPECT_TRUE(asked.contains(QString::fromUtf8("\u201C\u4E2D\u201D, \u201C\U0001F600\u201D")))
-        << asked.toStdString();
+    EXPECT_TRUE(
+        asked.text.contains(QString::fromUtf8("\u201C\u4E2D\u201D, \u201C\U0001F600\u201D")))
+        << asked.text.toStdString();
 
-    driver.Then(pressing(QStringLiteral("Insert the rest"), &asked));
+    driver.Then(test::PressButton(QStringLiteral("Insert the rest"), &asked));
     edit->paste();
     EXPECT_EQ(driver.Pending(), 0u);
     EXPECT_EQ(edit->Text(), "a||\r\nzb\r\n");

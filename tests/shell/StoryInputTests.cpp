@@ -47,11 +47,7 @@ TEST_F(StoryInputTest, PastedCharactersTheCodePageLacksAreNamedBeforeTheRestIsIn
     EXPECT_EQ(asked.count(QString::fromUtf8("\u2192")), 1); // named once
     EXPECT_FALSE(asked.contains(QString::fromUtf8("\u00A7")));
 
-    driver.Then([](QWidget* w) {
-        for (QAbstractButton* button : static_cast<QMessageBox*>(w)->buttons())
-            if (button->text() == "Insert the rest")
-                button->click();
-    });
+    driver.Then(PressButton(QStringLiteral("Insert the rest")));
     edit_->paste();
     EXPECT_EQ(driver.Pending(), 0u);
     EXPECT_EQ(edit_->Text(), "abc \xA7"

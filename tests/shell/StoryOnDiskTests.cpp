@@ -41,27 +41,6 @@ void WriteAsAnotherProgram(const QString& path, const std::string& bytes, Writer
         0);
 }
 
-// Presses the button of the question whose text is `caption`, recording the box.
-ModalDriver::Step PressButton(const QString& caption, MessageBoxSeen* seen = nullptr) {
-    return [caption, seen](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if (!box) {
-            ADD_FAILURE() << "not a message box: " << w->windowTitle().toStdString();
-            w->close();
-            return;
-        }
-        if (seen)
-            *seen = SeenOf(*box);
-        for (QAbstractButton* button : box->buttons())
-            if (button->text().remove(u'&') == caption) {
-                button->click();
-                return;
-            }
-        ADD_FAILURE() << "no button " << caption.toStdString();
-        box->reject();
-    };
-}
-
 class StoryOnDiskTest : public MainWindowTest {
 protected:
     void SetUp() override {

@@ -147,6 +147,28 @@ inline ModalDriver::Step Press(QMessageBox::StandardButton button, MessageBoxSee
     };
 }
 
+// Presses the button of the message box whose text, without its access-key "&",
+// is `caption` (for boxes with buttons of their own), recording the box.
+inline ModalDriver::Step PressButton(const QString& caption, MessageBoxSeen* seen = nullptr) {
+    return [caption, seen](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box) {
+            ADD_FAILURE() << "not a message box: " << w->windowTitle().toStdString();
+            w->close();
+            return;
+        }
+        if (seen)
+            *seen = SeenOf(*box);
+        for (QAbstractButton* button : box->buttons())
+            if (button->text().remove(u'&') == caption) {
+                button->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << caption.toStdString();
+        box->reject();
+    };
+}
+
 // A file dialog step: types `path` and accepts, or cancels when path is empty.
 // It accepts after the step, so that a question the dialog asks ("already
 // exists, replace?") is answered by the next step; a refused name keeps the
