@@ -17,9 +17,9 @@
 #include "core/MemoryRichEdit.h"
 #include "core/QOREditorRTF.h"
 #include "core/RichEditControl.h"
-#include "shell/FontSubstitutes.h"
-#include "shell/QtRichEdit.h"
-#include "shell/Windows1252.h"
+#include "storycontrol/QtRichEdit.h"
+#include "widgets/FontSubstitutes.h"
+#include "widgets/Windows1252.h"
 
 #include <QApplication>
 #include <QFile>

@@ -27,13 +27,13 @@
 #include "LongLineBench.h"
 #include "StoryGenerator.h"
 #include "core/QOREditorRTF.h"
-#include "shell/FontSubstitutes.h"
-#include "shell/ProblemChecker.h"
-#include "shell/QtRichEdit.h"
-#include "shell/SpellChecker.h"
-#include "shell/Windows1252.h"
+#include "panels/ProblemChecker.h"
+#include "panels/SpellChecker.h"
 #include "spelling/DictionaryFolders.h"
 #include "spelling/Speller.h"
+#include "storycontrol/QtRichEdit.h"
+#include "widgets/FontSubstitutes.h"
+#include "widgets/Windows1252.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -12,20 +12,25 @@
 
 #include "BenchTiming.h"
 #include "core/QOREditorRTF.h"
-#include "shell/EditorGlobals.h"
-#include "shell/Forms.h"
-#include "shell/MainForm.h"
-#include "shell/QtRichEdit.h"
+#include "panels/ProblemChecker.h"
+#include "panels/SpellChecker.h"
+#include "panels/StoryStatusBar.h"
+#include "spelling/DictionaryFolders.h"
+#include "spelling/Speller.h"
+#include "storycontrol/QtRichEdit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextCursor>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace qor {
@@ -53,8 +58,8 @@ void Pause(int ms) {
 
 // A new story's header, then one body line of narrative, speech, comments and
 // a misspelt word over and over, then "<END>".
-std::string LongLineStory(TQtRichEdit& edit, std::size_t bytes) {
-    EditorRTF->NewDocument();
+std::string LongLineStory(TQtRichEdit& edit, TQOREditorRTF& document, std::size_t bytes) {
+    document.NewDocument();
     std::string header = edit.Text();
     header.resize(header.find("<END>"));
     const std::string piece = "The knight rode on. \"Who goes there?\" asked teh guard (quietly). ";
@@ -70,26 +75,36 @@ std::string LongLineStory(TQtRichEdit& edit, std::size_t bytes) {
 
 bool MeasureLongLineKeystroke(std::size_t bytes, const std::string& tag) {
     const QString previous = QDir::currentPath();
-    const QTemporaryDir folder; // the settings file goes to the working folder
+    const QTemporaryDir folder; // the personal word list goes to the working folder
     QDir::setCurrent(folder.path());
     bool unchanged = false;
     {
-        TApplicationForms forms;
-        FirstRun = false;
-        MainForm->resize(1000, 700);
-        MainForm->show();
+        // The story control with what follows it in the editor: colouring on every
+        // key release, the problems check, the spelling check and the status bar.
+        QMainWindow window;
+        auto* control = new TQtRichEdit(&window);
+        TQtRichEdit& edit = *control;
+        window.setCentralWidget(control);
+        TQOREditorRTF document(edit);
+        edit.OnKeyUp = [&](std::uint16_t&) { document.HighlightEdits(); };
+        TProblemChecker problems(edit);
+        TSpellChecker spelling(edit);
+        spelling.SetSpeller(
+            OpenSpeller(DefaultDictionaryName,
+                        QFile::encodeName(folder.filePath("QOREditor.dic")).toStdString()));
+        TStoryStatusBar status(window.statusBar(), control);
+        window.resize(1000, 700);
+        window.show();
         QCoreApplication::processEvents();
-        TQtRichEdit& edit = *MainForm->RTFEdit;
 
-        const std::string story = LongLineStory(edit, bytes);
+        const std::string story = LongLineStory(edit, document, bytes);
         const QString path = folder.filePath(QStringLiteral("long.qor"));
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
             file.write(story.data(), static_cast<qint64>(story.size()));
         file.close();
         const auto opening = bench::Measure([&] {
-            EditorRTF->LoadFromFile(QFile::encodeName(path).toStdString());
-            FileModified = false;
+            document.LoadFromFile(QFile::encodeName(path).toStdString());
             Settle(edit);
         });
         const std::string before = edit.Text();
@@ -129,7 +144,7 @@ bool MeasureLongLineKeystroke(std::size_t bytes, const std::string& tag) {
             }
         unchanged = edit.Text() == before;
 
-        std::printf("a %zu-byte line in the main window:\n", bytes);
+        std::printf("a %zu-byte line in the story control with its checks:\n", bytes);
         std::printf("  %-44s %9.3f ms %9.3f ms\n", "opening (LoadFromFile + shown)", opening.Wall,
                     opening.Cpu);
         std::printf("  %-44s %9.3f ms %9.3f ms  (goal < 100 ms)\n", "keystroke: a letter",
@@ -144,7 +159,6 @@ bool MeasureLongLineKeystroke(std::size_t bytes, const std::string& tag) {
         std::printf("BENCH keystroke_pause_gui_ms_%s %.4g\n", tag.c_str(),
                     bench::Median(withPause));
         std::printf("BENCH open_ms_%s %.4g\n", tag.c_str(), opening.Wall);
-        FileModified = false; // no question on closing
     }
     QDir::setCurrent(previous);
     return unchanged;

@@ -1,13 +1,13 @@
 #include "builders/BuilderLooks.h"
 
-#include "shell/FontConversion.h"
-#include "shell/TitleWidth.h"
+#include "widgets/DialogPolicy.h"
+#include "widgets/FontConversion.h"
+#include "widgets/TitleWidth.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPalette>
@@ -29,21 +29,6 @@ constexpr int OriginalLineHeight = 13;
 
 // Frames are drawn in shades of this; on black they need a light one.
 const QColor FrameWindowColor(160, 160, 160);
-
-class TDialogButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            click();
-            return;
-        }
-        QPushButton::keyPressEvent(event);
-    }
-};
 
 void SetColorInEveryGroup(QPalette& palette, QPalette::ColorRole role, const QColor& color) {
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -132,10 +117,7 @@ QLabel* CreateLabel(QWidget* parent, const QString& caption) {
 }
 
 QPushButton* CreateButton(QWidget* parent, const QString& caption) {
-    auto* button = new TDialogButton(caption, parent);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
+    return CreateDialogButton(parent, caption);
 }
 
 } // namespace qor

@@ -3,10 +3,10 @@
 #include "builders/BuilderLooks.h"
 #include "builders/ImageStatement.h"
 #include "builders/PanelLabel.h"
-#include "dialogs/InputDialog.h"
-#include "shell/ErrorDisplay.h"
-#include "shell/FontConversion.h"
-#include "shell/Windows1252.h"
+#include "widgets/ErrorDisplay.h"
+#include "widgets/FontConversion.h"
+#include "widgets/InputDialog.h"
+#include "widgets/Windows1252.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,7 +1,7 @@
 #include "builders/MarkerDialog.h"
 
-#include "dialogs/InputDialog.h"
-#include "shell/Windows1252.h"
+#include "widgets/InputDialog.h"
+#include "widgets/Windows1252.h"
 
 namespace qor {
 

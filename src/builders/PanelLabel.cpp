@@ -1,7 +1,7 @@
 #include "builders/PanelLabel.h"
 
-#include "shell/LabelFocus.h"
-#include "shell/PlainToolTip.h"
+#include "widgets/LabelFocus.h"
+#include "widgets/PlainToolTip.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

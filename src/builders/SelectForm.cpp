@@ -1,12 +1,12 @@
 #include "builders/SelectForm.h"
 
 #include "builders/BuilderLooks.h"
-#include "dialogs/InputDialog.h"
-#include "shell/ErrorDisplay.h"
-#include "shell/FontConversion.h"
-#include "shell/PlainToolTip.h"
-#include "shell/RadioGroup.h"
-#include "shell/Windows1252.h"
+#include "widgets/ErrorDisplay.h"
+#include "widgets/FontConversion.h"
+#include "widgets/InputDialog.h"
+#include "widgets/PlainToolTip.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/Windows1252.h"
 
 #include <QComboBox>
 #include <QDir>

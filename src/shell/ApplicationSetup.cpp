@@ -1,6 +1,6 @@
 #include "shell/ApplicationSetup.h"
 
-#include "shell/FontSubstitutes.h"
+#include "widgets/FontSubstitutes.h"
 
 #include <QApplication>
 

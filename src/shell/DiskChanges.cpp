@@ -2,10 +2,10 @@
 // is no longer the one the story was loaded from or saved to.
 #include "core/Errors.h"
 #include "shell/EditorGlobals.h"
-#include "shell/ErrorDisplay.h"
 #include "shell/MainForm.h"
-#include "shell/QtRichEdit.h"
 #include "shell/StoryFileWatcher.h"
+#include "storycontrol/QtRichEdit.h"
+#include "widgets/ErrorDisplay.h"
 
 #include <QApplication>
 #include <QFile>
@@ -33,9 +33,9 @@ void TMainForm::CheckStoryOnDisk() {
 }
 
 void TMainForm::ResolveDiskChange() {
-    if (!FileNamed || fileWatcher_->Path() != CurrentFileName)
+    if (!Session.FileNamed || fileWatcher_->Path() != Session.CurrentFileName)
         return;
-    const QString name = QFileInfo(QFile::decodeName(CurrentFileName.c_str())).fileName();
+    const QString name = QFileInfo(QFile::decodeName(Session.CurrentFileName.c_str())).fileName();
     switch (fileWatcher_->CheckUnreported()) {
     case TDiskState::Unchanged:
         return;
@@ -50,7 +50,7 @@ void TMainForm::ResolveDiskChange() {
         break;
     }
     fileWatcher_->Report();
-    if (!FileModified) {
+    if (!Session.FileModified) {
         ReloadKeepingCaretLine();
         statusBar()->showMessage(
             QStringLiteral("\"%1\" was changed on disk and has been reloaded.").arg(name));
@@ -61,7 +61,7 @@ void TMainForm::ResolveDiskChange() {
         ReloadKeepingCaretLine();
         break;
     case TDiskAnswer::Overwrite:
-        fileWatcher_->Watch(CurrentFileName); // the user's text is to win
+        fileWatcher_->Watch(Session.CurrentFileName); // the user's text is to win
         SaveStory();
         break;
     case TDiskAnswer::SaveElsewhere:
@@ -74,7 +74,8 @@ void TMainForm::ResolveDiskChange() {
 
 bool TMainForm::MaySaveOverDisk(bool& savedElsewhere) {
     savedElsewhere = false;
-    if (fileWatcher_->Path() != CurrentFileName || fileWatcher_->Check() != TDiskState::Changed)
+    if (fileWatcher_->Path() != Session.CurrentFileName ||
+        fileWatcher_->Check() != TDiskState::Changed)
         return true;        // unchanged, or deleted: the save writes it again
     fileWatcher_->Report(); // asked here: the watch need not ask again
     switch (AskAboutDiskChange()) {
@@ -97,7 +98,7 @@ TMainForm::TDiskAnswer TMainForm::AskAboutDiskChange() {
                     QStringLiteral("\"%1\" was changed on disk by another program.\n"
                                    "Reload it and lose your changes, overwrite it with your "
                                    "text, or save your text under another name?")
-                        .arg(QFile::decodeName(CurrentFileName.c_str())),
+                        .arg(QFile::decodeName(Session.CurrentFileName.c_str())),
                     QMessageBox::NoButton, this);
     box.setTextFormat(Qt::PlainText);
     QPushButton* reload = box.addButton(QStringLiteral("&Reload"), QMessageBox::DestructiveRole);
@@ -118,7 +119,7 @@ TMainForm::TDiskAnswer TMainForm::AskAboutDiskChange() {
 
 void TMainForm::ReloadKeepingCaretLine() {
     const int line = RTFEdit->textCursor().blockNumber();
-    const std::string path = CurrentFileName;
+    const std::string path = Session.CurrentFileName;
     OpenStory(path, TOpenKind::Reload);
     QTextDocument* document = RTFEdit->document();
     const QTextBlock block =

@@ -1,9 +1,10 @@
 #pragma once
 // The editor-wide state shared by the main window, its commands and the dialogs.
-// These are the only globals of the program.
+// These are the only globals of the program; the open story's file state lives
+// on the main window's session (StorySession.h).
+#include "core/EditorModes.h"
 #include "core/Font.h"
 #include "core/QOREditorRTF.h"
-#include "core/EditorModes.h"
 #include "settings/IniFile.h" // SettingsFile is destroyed wherever this header is included
 
 #include <QPixmap>
@@ -15,10 +16,7 @@
 namespace qor {
 
 inline std::unique_ptr<TQOREditorRTF> EditorRTF; // bound to MainForm->RTFEdit
-inline bool FileModified = false;
-inline bool FileNamed = false; // a name was chosen with Open or Save to
-inline std::string CurrentFileName;
-inline bool PlainTextMode = false; // show plain text, run no colouring
+inline bool PlainTextMode = false;               // show plain text, run no colouring
 inline TUpdateMode UpdateMode = TUpdateMode::KeyUp;
 inline TInsertMode InsertMode = TInsertMode::AtCaret;
 inline std::unique_ptr<TIniFile> SettingsFile;

@@ -2,7 +2,7 @@
 
 #include "settings/IniFile.h"
 #include "shell/RecentFiles.h"
-#include "shell/Windows1252.h"
+#include "widgets/Windows1252.h"
 
 #include <QFile>
 

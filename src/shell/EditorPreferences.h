@@ -7,7 +7,7 @@
 //   [Recent]  File1 .. File8, the latest first
 // Only values that changed during a run are written back, so that a run which
 // changed nothing leaves the file as it was.
-#include "shell/ViewOptions.h"
+#include "panels/ViewOptions.h"
 #include "shell/WindowPlacement.h"
 
 #include <optional>

@@ -1,14 +1,16 @@
-// File menu: New, Open, Save, Save to, Quit; the question before a command
+// File menu: New, Open, Recent, Save, Save to, Quit; the question before a command
 // replaces the story, and the one way a story file is opened.
 #include "core/Errors.h"
 #include "core/FileIO.h"
 #include "core/StoryEncoding.h"
 #include "shell/CrashRecovery.h"
 #include "shell/EditorGlobals.h"
-#include "shell/ErrorDisplay.h"
+#include "shell/EditorPreferences.h"
 #include "shell/MainForm.h"
-#include "shell/QtRichEdit.h"
+#include "shell/RecentFiles.h"
 #include "shell/StoryFileWatcher.h"
+#include "storycontrol/QtRichEdit.h"
+#include "widgets/ErrorDisplay.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -34,13 +36,13 @@ bool ChooseFile(QFileDialog* dialog, std::string& path) {
 
 // Saves with FileModified cleared first, as the commands do; a save that fails
 // puts the flag back, so the story still counts as unsaved.
-void SaveClearingModified(const std::string& path) {
-    const bool wasModified = FileModified;
-    FileModified = false;
+void SaveClearingModified(TStorySession& session, const std::string& path) {
+    const bool wasModified = session.FileModified;
+    session.FileModified = false;
     try {
         EditorRTF->SaveToFile(path);
     } catch (...) {
-        FileModified = wasModified;
+        session.FileModified = wasModified;
         throw;
     }
 }
@@ -78,12 +80,12 @@ void TMainForm::SetStoryModified(bool modified) {
     document->setModified(false);
     if (modified)
         document->setModified(true);
-    FileModified = modified;
+    Session.FileModified = modified;
 }
 
 bool TMainForm::ConfirmReplacingStory(const QString& caption, const QString& text,
                                       QMessageBox::Icon icon) {
-    if (!FileModified)
+    if (!Session.FileModified)
         return true;
     QMessageBox box(icon, caption, text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
@@ -101,7 +103,7 @@ bool TMainForm::ConfirmReplacingStory(const QString& caption, const QString& tex
 }
 
 void TMainForm::ForgetReplacedStory() {
-    recovery_->Discard();
+    Session.Recovery->Discard();
     fileWatcher_->Stop();
 }
 
@@ -113,8 +115,8 @@ void TMainForm::New1Click() {
     EditorRTF->NewDocument();
     // A new story is not the old file: the next Save asks for a name rather
     // than overwrite that file with an empty story.
-    CurrentFileName.clear();
-    FileNamed = false;
+    Session.CurrentFileName.clear();
+    Session.FileNamed = false;
     SetStoryModified(false); // nothing in it to lose yet
     ForgetReplacedStory();
 }
@@ -156,8 +158,8 @@ void TMainForm::OpenStory(const std::string& path, TOpenKind kind) {
     } catch (const EStoryError& error) {
         // The lines are shown as the file holds them, under no name, so that no
         // Save writes them over the file that could not be read as a story.
-        CurrentFileName.clear();
-        FileNamed = false;
+        Session.CurrentFileName.clear();
+        Session.FileNamed = false;
         SetStoryModified(converted);
         QMessageBox box(
             QMessageBox::Warning, QStringLiteral("Open File"),
@@ -170,8 +172,8 @@ void TMainForm::OpenStory(const std::string& path, TOpenKind kind) {
         box.exec();
         return;
     }
-    CurrentFileName = path;
-    FileNamed = true;
+    Session.CurrentFileName = path;
+    Session.FileNamed = true;
     // Anything that saving would write differently (the header rewritten, line
     // ends, a conversion) leaves the story modified.
     SetStoryModified(RTFEdit->Text() != file);
@@ -208,16 +210,16 @@ void TMainForm::Save1Click() {
 }
 
 bool TMainForm::SaveStory() {
-    if (!FileNamed)
+    if (!Session.FileNamed)
         return SaveStoryAs();
     bool savedElsewhere = false;
     if (!MaySaveOverDisk(savedElsewhere))
         return savedElsewhere;
-    SaveClearingModified(CurrentFileName);
+    SaveClearingModified(Session, Session.CurrentFileName);
     SetStoryModified(false);
-    RememberRecent(CurrentFileName);
-    recovery_->Discard();
-    fileWatcher_->Watch(CurrentFileName);
+    RememberRecent(Session.CurrentFileName);
+    Session.Recovery->Discard();
+    fileWatcher_->Watch(Session.CurrentFileName);
     return true;
 }
 
@@ -229,18 +231,45 @@ bool TMainForm::SaveStoryAs() {
     std::string path;
     if (!ChooseFile(SaveDialog1, path))
         return false;
-    CurrentFileName = path;
-    SaveClearingModified(CurrentFileName);
-    FileNamed = true;
+    Session.CurrentFileName = path;
+    SaveClearingModified(Session, Session.CurrentFileName);
+    Session.FileNamed = true;
     SetStoryModified(false);
-    RememberRecent(CurrentFileName);
-    recovery_->Discard();
-    fileWatcher_->Watch(CurrentFileName);
+    RememberRecent(Session.CurrentFileName);
+    Session.Recovery->Discard();
+    fileWatcher_->Watch(Session.CurrentFileName);
     return true;
 }
 
 void TMainForm::Quit1Click() {
     close();
+}
+
+void TMainForm::OpenRecentFile(const std::string& path) {
+    const QString name = QFile::decodeName(path.c_str());
+    // Only a story that is gone leaves the list; any other file that cannot be
+    // opened (a folder, a device, no permission) is refused by the open itself.
+    if (!QFileInfo::exists(name)) {
+        recentFiles_->Remove(path);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Open File"),
+                        QStringLiteral("The story '%1' no longer exists.\n"
+                                       "It has been taken off the list of recent stories.")
+                            .arg(name),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return;
+    }
+    if (!ConfirmReplacingStory(QStringLiteral("Open File"),
+                               QStringLiteral("Current file unsaved! Save?"), QMessageBox::Warning))
+        return;
+    OpenStory(path);
+}
+
+void TMainForm::RememberRecent(const std::string& path) {
+    // A path the settings file cannot hold would be lost at the next start anyway.
+    if (StoredPath(AbsoluteStoryPath(path)))
+        recentFiles_->Add(path);
 }
 
 } // namespace qor

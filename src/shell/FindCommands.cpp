@@ -1,8 +1,8 @@
 // Search menu: find and replace through the bar under the story.
+#include "panels/FindBar.h"
 #include "shell/EditorGlobals.h"
-#include "shell/FindBar.h"
 #include "shell/MainForm.h"
-#include "shell/QtRichEdit.h"
+#include "storycontrol/QtRichEdit.h"
 
 #include <QLineEdit>
 #include <QStatusBar>

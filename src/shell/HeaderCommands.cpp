@@ -6,10 +6,9 @@
 #include "core/Errors.h"
 #include "core/QOREditorRTF.h"
 #include "shell/EditorGlobals.h"
-#include "shell/ErrorDisplay.h"
 #include "shell/Forms.h"
 #include "shell/MainForm.h"
-#include "shell/QtRichEdit.h"
+#include "storycontrol/QtRichEdit.h"
 #include "tagdialogs/ConfigEditorForm.h"
 #include "tagdialogs/ControlsTagForm.h"
 #include "tagdialogs/DataTagForm.h"
@@ -17,6 +16,7 @@
 #include "tagdialogs/SectionsForm.h"
 #include "tagdialogs/TitleTagDialog.h"
 #include "tagdialogs/UserFontTagForm.h"
+#include "widgets/ErrorDisplay.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -114,7 +114,7 @@ void TMainForm::DataTag1Click() {
     EditorRTF->FileMode = 0;
     EditorRTF->WriteHeader();
     EditorRTF->Highlight();
-    FileModified = true;
+    Session.FileModified = true;
 }
 
 void TMainForm::FontTag1Click() {
@@ -136,7 +136,7 @@ void TMainForm::FontTag1Click() {
     story.KeywordFont = fonts.Keyword;
     RTFEdit->SetBaseFont(story.PlainFont);
     story.WriteHeader();
-    FileModified = true;
+    Session.FileModified = true;
     story.Highlight();
 }
 
@@ -150,7 +150,7 @@ void TMainForm::TitleTag1Click() {
         return;
     EditorRTF->Title = title;
     EditorRTF->WriteHeader();
-    FileModified = true;
+    Session.FileModified = true;
 }
 
 void TMainForm::UserFontTag1Click() {
@@ -167,7 +167,7 @@ void TMainForm::UserFontTag1Click() {
         storyFonts.Add(std::make_unique<TFont>(font));
     EditorRTF->WriteHeader();
     EditorRTF->Highlight();
-    FileModified = true;
+    Session.FileModified = true;
 }
 
 void TMainForm::ControlsTag1Click() {
@@ -180,7 +180,7 @@ void TMainForm::ControlsTag1Click() {
     EditorRTF->UseFormatComment = switches.FormatComment;
     EditorRTF->WriteHeader();
     EditorRTF->Highlight();
-    FileModified = true;
+    Session.FileModified = true;
 }
 
 void TMainForm::ConfigureEditor1Click() {
@@ -204,7 +204,7 @@ void TMainForm::ConfigureEditor1Click() {
     edit.SetPlainText(PlainTextMode);
     UpdateView1->setEnabled(UpdateMode == TUpdateMode::Manual);
     EditorRTF->Version = options.Version;
-    if (FileNamed) {
+    if (Session.FileNamed) {
         // A story with a file is read again with the new settings; one that
         // cannot be read now stays as it is.
         try {

@@ -3,9 +3,9 @@
 #include "core/StoryGraph.h"
 #include "shell/EditorGlobals.h"
 #include "shell/MainForm.h"
-#include "shell/QtRichEdit.h"
-#include "shell/Windows1252.h"
+#include "storycontrol/QtRichEdit.h"
 #include "tagdialogs/SectionsForm.h"
+#include "widgets/Windows1252.h"
 
 #include <QStatusBar>
 #include <QTextBlock>

@@ -2,20 +2,20 @@
 #include "shell/MainMenu.h"
 
 #include "core/QOREditorRTF.h"
+#include "panels/LinkCompleter.h"
+#include "panels/StoryStatusBar.h"
+#include "panels/ViewOptions.h"
 #include "settings/IniFile.h"
 #include "shell/CrashRecovery.h"
 #include "shell/EditActions.h"
 #include "shell/EditorGlobals.h"
 #include "shell/EditorPreferences.h"
-#include "shell/ErrorDisplay.h"
-#include "shell/LinkCompleter.h"
-#include "shell/QtRichEdit.h"
 #include "shell/RecentFiles.h"
 #include "shell/SpellingMenu.h"
 #include "shell/StoryFileWatcher.h"
-#include "shell/StoryStatusBar.h"
-#include "shell/ViewOptions.h"
-#include "shell/Windows1252.h"
+#include "storycontrol/QtRichEdit.h"
+#include "widgets/ErrorDisplay.h"
+#include "widgets/Windows1252.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -83,6 +83,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
         welcome.append(line).append("\r\n");
     RTFEdit->SetText(welcome);
 
+    CreateProblemsAndSections();
+    CreateStoryMap();
     BuildMainMenu(*this);
 
     viewOptions_ = new TViewOptions(RTFEdit);
@@ -95,15 +97,14 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
     editActions_ = new TEditActions({Undo1, Copy1, Cut1, Paste1, Delete1, Redo1, SelectAll1}, this);
     statusFields_ = new TStoryStatusBar(statusBar(), RTFEdit);
-    CreateProblemsAndSections();
-    CreateStoryMap();
-    recovery_ = new TCrashRecovery([this] { return RTFEdit->Text(); },
-                                   [] { return FileNamed ? CurrentFileName : std::string(); },
-                                   [] { return FileModified; }, 30000, this);
+    Session.Recovery = std::make_unique<TCrashRecovery>(
+        [this] { return RTFEdit->Text(); },
+        [this] { return Session.FileNamed ? Session.CurrentFileName : std::string(); },
+        [this] { return Session.FileModified; });
     // The modified mark follows the undo history: Undo back to the saved text
     // leaves the story unmodified.
     connect(RTFEdit->document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
-        FileModified = modified;
+        Session.FileModified = modified;
         ShowFileState();
     });
     fileWatcher_ = new TStoryFileWatcher(this);
@@ -148,9 +149,9 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::FormCreate() {
-    CurrentFileName.clear();
-    FileModified = false;
-    FileNamed = false;
+    Session.CurrentFileName.clear();
+    Session.FileModified = false;
+    Session.FileNamed = false;
     PlainTextMode = false;
     UpdateMode = TUpdateMode::KeyUp;
     InsertMode = TInsertMode::AtCaret;
@@ -187,7 +188,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     RunFormCommand([this, &action] { FormClose(action); });
     event->setAccepted(action == TCloseAction::caFree);
     if (event->isAccepted())
-        recovery_->Discard(); // a clean close
+        Session.Recovery->Discard(); // a clean close
 }
 
 void TMainForm::RunFormCommand(const std::function<void()>& command) {
@@ -214,15 +215,16 @@ void TMainForm::changeEvent(QEvent* event) {
 void TMainForm::ShowFileState() {
     // Runs after every keystroke's events: the title is only rebuilt when the file
     // it names changed. Qt shows "*" in place of "[*]" while the window is modified.
-    const QString path = FileNamed ? QFile::decodeName(CurrentFileName.c_str()) : QString();
+    const QString path =
+        Session.FileNamed ? QFile::decodeName(Session.CurrentFileName.c_str()) : QString();
     if (path != windowFilePath() || !windowTitle().endsWith(QLatin1String("[*]"))) {
         const QString name = QFileInfo(path).fileName();
         setWindowFilePath(path);
         setWindowTitle(name.isEmpty() ? QStringLiteral("QOR Editor V1.0[*]")
                                       : QStringLiteral("QOR Editor V1.0 — %1[*]").arg(name));
     }
-    setWindowModified(FileModified);
-    statusFields_->SetModified(FileModified);
+    setWindowModified(Session.FileModified);
+    statusFields_->SetModified(Session.FileModified);
 }
 
 void TMainForm::ShowRefusedCharacters(const QString& characters) {

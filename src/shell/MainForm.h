@@ -3,6 +3,7 @@
 // file dialogs, and every menu command. The dialogs' commands hand values to their
 // dialog (src/tagdialogs, src/builders) and apply what it gives back.
 #include "core/Font.h"
+#include "shell/StorySession.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -25,7 +26,6 @@ namespace qor {
 class TQtRichEdit;
 class TEditActions;
 class TStoryStatusBar;
-class TCrashRecovery;
 class TLinkCompleter;
 class TStoryMapView;
 class TFindBar;
@@ -46,6 +46,9 @@ class TMainForm : public QMainWindow {
 public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
+
+    // The open story's file: its name, whether named and modified, its recovery copy.
+    TStorySession Session;
 
     // Controls and menu items, named as the form lays them out.
     TQtRichEdit* RTFEdit = nullptr;
@@ -169,7 +172,6 @@ public:
     // takes the caret, as in the sections view.
     void GoToSection1Click();
     // Shows or hides the Problems panel.
-    void Problems1Click();
     TProblemsDock* ProblemsDock = nullptr;
     TSectionQuickList* SectionQuickList = nullptr;
     // View menu (ViewCommands.cpp).
@@ -188,7 +190,6 @@ public:
     TViewOptions& ViewOptions() const { return *viewOptions_; }
     TRecentFiles& RecentFiles() const { return *recentFiles_; }
     // Shows or hides the story map (StoryMapCommands.cpp).
-    void StoryMap1Click();
     // Info menu.
     void Programinfo1Click();
     void Legalnotice1Click();
@@ -262,7 +263,6 @@ private:
 
     TEditActions* editActions_ = nullptr;
     TStoryStatusBar* statusFields_ = nullptr;
-    TCrashRecovery* recovery_ = nullptr;
     TLinkCompleter* linkCompleter_ = nullptr;
     // Caret positions before each followed link, the latest last.
     std::vector<int> backStack_;

@@ -1,5 +1,7 @@
 #include "shell/MainMenu.h"
 
+#include "panels/ProblemsDock.h"
+#include "panels/StoryMapView.h"
 #include "shell/MainForm.h"
 
 #include <QAction>
@@ -14,7 +16,9 @@ namespace {
 
 using TCommand = void (TMainForm::*)();
 
-// One menu entry; an entry without an action member is a separator.
+// One menu entry; an entry without an action member is a separator. An entry with
+// `Own` is another object's action put in the menu, such as a dock's own
+// show-and-hide action, which then needs no command and no second state.
 struct TMenuEntry {
     QAction* TMainForm::*Action = nullptr;
     const char* Caption = nullptr;
@@ -22,7 +26,16 @@ struct TMenuEntry {
     TCommand Command = nullptr; // none: the edit actions drive the item
     const char* StatusTip = nullptr;
     const char* SecondShortcut = nullptr;
+    QAction* (*Own)(TMainForm&) = nullptr;
 };
+
+QAction* ProblemsDockAction(TMainForm& form) {
+    return form.ProblemsDock->toggleViewAction();
+}
+
+QAction* StoryMapDockAction(TMainForm& form) {
+    return form.StoryMapView1->toggleViewAction();
+}
 
 struct TMenuTable {
     QMenu* TMainForm::*Menu;
@@ -97,8 +110,8 @@ const TMenuTable MainMenu[] = {
         {&TMainForm::ZoomOut1, "Zoom &Out", "Ctrl+-", &TMainForm::ZoomOut1Click},
         {&TMainForm::ResetZoom1, "&Reset Zoom", "Ctrl+0", &TMainForm::ResetZoom1Click},
         Separator,
-        {&TMainForm::Problems1, "&Problems", "Ctrl+Shift+M", &TMainForm::Problems1Click},
-        {&TMainForm::StoryMap1, "Story &Map", nullptr, &TMainForm::StoryMap1Click},
+        {&TMainForm::Problems1, "&Problems", "Ctrl+Shift+M", nullptr, nullptr, nullptr, ProblemsDockAction},
+        {&TMainForm::StoryMap1, "Story &Map", nullptr, nullptr, nullptr, nullptr, StoryMapDockAction},
     }},
     {&TMainForm::Info1, "&Info", {
         {&TMainForm::Programinfo1, "&Programinfo", "F10", &TMainForm::Programinfo1Click},
@@ -122,7 +135,9 @@ void BuildMainMenu(TMainForm& form) {
                 menu->addSeparator();
                 continue;
             }
-            QAction* const action = menu->addAction(QString::fromUtf8(entry.Caption));
+            QAction* const action = entry.Own ? entry.Own(form) : new QAction(&form);
+            action->setText(QString::fromUtf8(entry.Caption));
+            menu->addAction(action);
             QList<QKeySequence> shortcuts;
             if (entry.Shortcut)
                 shortcuts << QKeySequence(QString::fromLatin1(entry.Shortcut));

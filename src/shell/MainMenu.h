@@ -7,7 +7,8 @@ class TMainForm;
 
 // Builds the menus of `form`, sets its menu and item members (File1, New1, ...)
 // and connects each item to its command, which runs through the error display.
-// The five edit items are wired by the edit actions, not here.
+// The five edit items are wired by the edit actions, not here; the docks' items
+// are the docks' own actions, so the docks are made first.
 void BuildMainMenu(TMainForm& form);
 
 } // namespace qor

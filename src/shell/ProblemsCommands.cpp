@@ -1,10 +1,11 @@
-// The Problems panel (View menu) and the quick list of sections (Search menu).
+// The Problems panel (View menu) and the quick list of sections it opens from
+// Search > Go to Section.
 #include "core/QOREditorRTF.h"
+#include "panels/ProblemsDock.h"
+#include "panels/SectionQuickList.h"
 #include "shell/EditorGlobals.h"
 #include "shell/MainForm.h"
-#include "shell/ProblemsDock.h"
-#include "shell/QtRichEdit.h"
-#include "shell/SectionQuickList.h"
+#include "storycontrol/QtRichEdit.h"
 
 #include <QAction>
 
@@ -19,22 +20,10 @@ void TMainForm::CreateProblemsAndSections() {
     addDockWidget(Qt::BottomDockWidgetArea, ProblemsDock);
     // A few lines of findings under the story, which keeps most of the window.
     resizeDocks({ProblemsDock}, {fontMetrics().height() * 6}, Qt::Vertical);
-    Problems1->setCheckable(true);
-    Problems1->setChecked(true);
-    // Its own close button hides the panel too.
-    connect(ProblemsDock->toggleViewAction(), &QAction::toggled, Problems1, &QAction::setChecked);
 
     SectionQuickList = new TSectionQuickList(this);
     connect(SectionQuickList, &TSectionQuickList::sectionChosen, this,
             [this](int index) { RunFormCommand([this, index] { GoToSectionMarker(index); }); });
-}
-
-void TMainForm::Problems1Click() {
-    ProblemsDock->setVisible(Problems1->isChecked());
-}
-
-void TMainForm::GoToSection1Click() {
-    SectionQuickList->ShowSections(MarkerPlaces(RTFEdit->Text(), EditorRTF->GetMarkers()));
 }
 
 } // namespace qor

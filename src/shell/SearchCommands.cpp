@@ -1,7 +1,10 @@
 // Search menu.
-#include "dialogs/InputDialog.h"
+#include "core/QOREditorRTF.h"
+#include "panels/SectionQuickList.h"
+#include "shell/EditorGlobals.h"
 #include "shell/MainForm.h"
-#include "shell/QtRichEdit.h"
+#include "storycontrol/QtRichEdit.h"
+#include "widgets/InputDialog.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -24,6 +27,10 @@ void TMainForm::GoToLine1Click() {
     RTFEdit->setTextCursor(QTextCursor(document->findBlockByNumber(index)));
     RTFEdit->ensureCursorVisible();
     RTFEdit->setFocus();
+}
+
+void TMainForm::GoToSection1Click() {
+    SectionQuickList->ShowSections(MarkerPlaces(RTFEdit->Text(), EditorRTF->GetMarkers()));
 }
 
 } // namespace qor

@@ -8,7 +8,7 @@
 #include "settings/SettingsTable.h"
 #include "shell/EditorGlobals.h"
 #include "shell/MainForm.h"
-#include "shell/QtRichEdit.h"
+#include "storycontrol/QtRichEdit.h"
 
 #include <QAction>
 

@@ -1,15 +1,15 @@
 #include "shell/SpellingMenu.h"
 
 #include "core/Errors.h"
+#include "panels/SpellChecker.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFileName.h"
 #include "shell/EditorGlobals.h"
-#include "shell/ErrorDisplay.h"
-#include "shell/QtRichEdit.h"
-#include "shell/SpellChecker.h"
-#include "shell/Windows1252.h"
 #include "spelling/DictionaryFolders.h"
 #include "spelling/PersonalWordList.h"
+#include "storycontrol/QtRichEdit.h"
+#include "widgets/ErrorDisplay.h"
+#include "widgets/Windows1252.h"
 
 #include <QAction>
 #include <QActionGroup>

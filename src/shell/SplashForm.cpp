@@ -1,5 +1,5 @@
 #include "shell/SplashForm.h"
-#include "shell/TitleWidth.h"
+#include "widgets/TitleWidth.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -4,12 +4,12 @@
 #include "settings/SettingsFileName.h"
 #include "shell/CrashRecovery.h"
 #include "shell/EditorGlobals.h"
-#include "shell/ErrorDisplay.h"
 #include "shell/Forms.h"
 #include "shell/MainForm.h"
-#include "shell/QtRichEdit.h"
 #include "shell/SplashForm.h"
 #include "shell/StoryFileWatcher.h"
+#include "storycontrol/QtRichEdit.h"
+#include "widgets/ErrorDisplay.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,7 +82,7 @@ void TMainForm::Timer1Timer() {
 void TMainForm::OfferRecovery() {
     // Copies of editors that still run are theirs; the others are offered one by
     // one until the user takes one. The rest wait for a later start.
-    for (TLeftCopy& copy : recovery_->LeftBehind()) {
+    for (TLeftCopy& copy : Session.Recovery->LeftBehind()) {
         const QString story =
             copy.StoryPath().empty()
                 ? QStringLiteral("a story without a name")
@@ -105,15 +105,15 @@ void TMainForm::OfferRecovery() {
         }
         if (!PlainTextMode)
             EditorRTF->Highlight();
-        CurrentFileName = copy.StoryPath();
-        FileNamed = !CurrentFileName.empty();
+        Session.CurrentFileName = copy.StoryPath();
+        Session.FileNamed = !Session.CurrentFileName.empty();
         SetStoryModified(true);
         // Its file is watched from now on, as it is on disk now.
         fileWatcher_->Stop();
-        if (FileNamed)
-            fileWatcher_->Watch(CurrentFileName);
+        if (Session.FileNamed)
+            fileWatcher_->Watch(Session.CurrentFileName);
         // The work is this editor's now: once its own copy holds it, the old one goes.
-        if (recovery_->WriteIfModified())
+        if (Session.Recovery->WriteIfModified())
             copy.Discard();
         return;
     }
@@ -121,7 +121,7 @@ void TMainForm::OfferRecovery() {
 
 void TMainForm::FormClose(TCloseAction& action) {
     action = TCloseAction::caFree;
-    if (!FileModified) {
+    if (!Session.FileModified) {
         SaveEditorPreferences();
         return;
     }

@@ -19,7 +19,8 @@ void TMainForm::InsertSELECT1Click() {
 }
 
 void TMainForm::InsertIMAGE1Click() {
-    const std::string storyFolder = FileNamed ? StoryFolderOf(CurrentFileName) : std::string();
+    const std::string storyFolder =
+        Session.FileNamed ? StoryFolderOf(Session.CurrentFileName) : std::string();
     const std::optional<std::string> statement = ComposeImage(*ImageForm, storyFolder);
     if (!statement)
         return;

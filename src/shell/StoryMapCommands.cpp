@@ -1,7 +1,7 @@
 // View > Story Map: the map dock and its menu item.
+#include "panels/StoryMapView.h"
 #include "shell/MainForm.h"
-#include "shell/QtRichEdit.h"
-#include "shell/StoryMapView.h"
+#include "storycontrol/QtRichEdit.h"
 
 #include <QAction>
 
@@ -11,17 +11,11 @@ void TMainForm::CreateStoryMap() {
     StoryMapView1 = new TStoryMapView(RTFEdit, this);
     addDockWidget(Qt::RightDockWidgetArea, StoryMapView1);
     StoryMapView1->hide();
-    StoryMap1->setCheckable(true);
-    // Closed by its own button, the dock unticks the item.
-    connect(StoryMapView1, &TStoryMapView::openChanged, StoryMap1, &QAction::setChecked);
-}
-
-void TMainForm::StoryMap1Click() {
-    const bool opening = StoryMap1->isChecked() && !StoryMapView1->isVisible();
-    StoryMapView1->setVisible(StoryMap1->isChecked());
     // A map needs room: a third of the window, unless the user made it wider.
-    if (opening && StoryMapView1->width() < width() / 3)
-        resizeDocks({StoryMapView1}, {width() / 3}, Qt::Horizontal);
+    connect(StoryMapView1->toggleViewAction(), &QAction::triggered, this, [this](bool open) {
+        if (open && StoryMapView1->width() < width() / 3)
+            resizeDocks({StoryMapView1}, {width() / 3}, Qt::Horizontal);
+    });
 }
 
 } // namespace qor

@@ -1,7 +1,7 @@
 // When the story is recoloured on its own, and the modified flag.
 #include "shell/EditorGlobals.h"
 #include "shell/MainForm.h"
-#include "shell/QtRichEdit.h"
+#include "storycontrol/QtRichEdit.h"
 
 #include <QAction>
 #include <QTextDocument>
@@ -27,7 +27,7 @@ void TMainForm::RTFEditChange() {
     // Modified unless the edit went back to the saved text (Undo, Redo): the undo
     // history knows. Qt may settle that only after this event; its
     // modificationChanged signal then sets the flag (MainForm.cpp).
-    FileModified = RTFEdit->document()->isModified();
+    Session.FileModified = RTFEdit->document()->isModified();
 }
 
 void TMainForm::UpdateView1Click() {

@@ -1,12 +1,12 @@
-// View menu, File > Recent, and the preferences they keep between runs.
+// View menu, and the preferences it and File > Recent keep between runs.
 #include "core/Errors.h"
+#include "panels/ViewOptions.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFileName.h"
 #include "shell/EditorGlobals.h"
 #include "shell/EditorPreferences.h"
 #include "shell/MainForm.h"
 #include "shell/RecentFiles.h"
-#include "shell/ViewOptions.h"
 
 #include <QAction>
 #include <QFile>
@@ -45,33 +45,6 @@ void TMainForm::ZoomOut1Click() {
 
 void TMainForm::ResetZoom1Click() {
     viewOptions_->ResetZoom();
-}
-
-void TMainForm::OpenRecentFile(const std::string& path) {
-    const QString name = QFile::decodeName(path.c_str());
-    // Only a story that is gone leaves the list; any other file that cannot be
-    // opened (a folder, a device, no permission) is refused by the open itself.
-    if (!QFileInfo::exists(name)) {
-        recentFiles_->Remove(path);
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Open File"),
-                        QStringLiteral("The story '%1' no longer exists.\n"
-                                       "It has been taken off the list of recent stories.")
-                            .arg(name),
-                        QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-        return;
-    }
-    if (!ConfirmReplacingStory(QStringLiteral("Open File"),
-                               QStringLiteral("Current file unsaved! Save?"), QMessageBox::Warning))
-        return;
-    OpenStory(path);
-}
-
-void TMainForm::RememberRecent(const std::string& path) {
-    // A path the settings file cannot hold would be lost at the next start anyway.
-    if (StoredPath(AbsoluteStoryPath(path)))
-        recentFiles_->Add(path);
 }
 
 void TMainForm::LoadEditorPreferences() {

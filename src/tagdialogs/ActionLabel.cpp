@@ -1,6 +1,6 @@
 #include "tagdialogs/ActionLabel.h"
 
-#include "shell/LabelFocus.h"
+#include "widgets/LabelFocus.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -2,10 +2,11 @@
 #include "tagdialogs/DialogKeyboard.h"
 #include "tagdialogs/ReadableColours.h"
 #include "tagdialogs/TagDialogLook.h"
+#include "widgets/DialogPolicy.h"
 
 #include "core/NumberText.h"
-#include "shell/FontConversion.h"
-#include "shell/TitleWidth.h"
+#include "widgets/FontConversion.h"
+#include "widgets/TitleWidth.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -87,10 +88,7 @@ TConfigEditorForm::TConfigEditorForm(QWidget* parent) : QDialog(parent) {
     colourRow->addWidget(bgColorLabel);
     colourRow->addStretch();
     // OK at the left edge, Cancel at the right, below the groups.
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(Button1);
-    buttonRow->addStretch();
-    buttonRow->addWidget(Button2);
+    auto* buttonRow = CreateButtonRow({Button1, Button2}, TButtonRowAlignment::Spread);
     auto* form = new QVBoxLayout(this);
     form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
     KeepTitleWidth(*this);

@@ -5,8 +5,8 @@
 // document.
 #include "core/EditorModes.h"
 #include "core/Font.h"
-#include "shell/RadioGroup.h"
 #include "tagdialogs/ActionLabel.h"
+#include "widgets/RadioGroup.h"
 
 #include <QDialog>
 

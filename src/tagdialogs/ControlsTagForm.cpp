@@ -1,7 +1,8 @@
 #include "tagdialogs/ControlsTagForm.h"
-#include "shell/TitleWidth.h"
 #include "tagdialogs/DialogKeyboard.h"
 #include "tagdialogs/TagDialogLook.h"
+#include "widgets/DialogPolicy.h"
+#include "widgets/TitleWidth.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -23,10 +24,7 @@ TControlsTagForm::TControlsTagForm(QWidget* parent) : QDialog(parent) {
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
     // OK at the left edge, Cancel at the right, below the two boxes.
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(Button1);
-    buttonRow->addStretch();
-    buttonRow->addWidget(Button2);
+    auto* buttonRow = CreateButtonRow({Button1, Button2}, TButtonRowAlignment::Spread);
     auto* form = new QVBoxLayout(this);
     form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
     KeepTitleWidth(*this);

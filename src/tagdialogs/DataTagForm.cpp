@@ -2,12 +2,13 @@
 #include "tagdialogs/DialogKeyboard.h"
 #include "tagdialogs/HeaderFieldChecks.h"
 #include "tagdialogs/TagDialogLook.h"
+#include "widgets/DialogPolicy.h"
 
 #include "core/Errors.h"
 #include "core/NumberText.h"
 #include "core/QOREditorRTF.h"
-#include "shell/TitleWidth.h"
-#include "shell/Windows1252.h"
+#include "widgets/TitleWidth.h"
+#include "widgets/Windows1252.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,12 +44,6 @@ QLineEdit* CreateEdit(QWidget* parent, const QString& text) {
     colours.setColor(QPalette::Text, Qt::black);
     edit->setPalette(colours);
     return edit;
-}
-
-QPushButton* CreateButton(QWidget* parent, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    UseControlColours(button);
-    return button;
 }
 
 // The version typed in the dialog split into the whole part and the first
@@ -118,8 +113,8 @@ TDataTagForm::TDataTagForm(QWidget* parent) : QDialog(parent) {
     ListBox1->setFixedHeight(ListBox1->sizeHintForRow(0) * ListBox1->count() +
                              2 * ListBox1->frameWidth());
     ListBox1->setMinimumWidth(ListBox1->sizeHintForColumn(0) + 2 * ListBox1->frameWidth());
-    Button1 = CreateButton(this, "OK");
-    Button2 = CreateButton(this, "Cancel");
+    Button1 = CreateTagDialogButton(this, "OK");
+    Button2 = CreateTagDialogButton(this, "Cancel");
 
     auto* versionRow = new QHBoxLayout;
     versionRow->setSpacing(2);
@@ -127,11 +122,7 @@ TDataTagForm::TDataTagForm(QWidget* parent) : QDialog(parent) {
     versionRow->addWidget(UpDown1);
     versionRow->addWidget(UpDown2);
     versionRow->addStretch();
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch();
-    buttonRow->addWidget(Button1);
-    buttonRow->addWidget(Button2);
-    buttonRow->addStretch();
+    auto* buttonRow = CreateButtonRow({Button1, Button2}, TButtonRowAlignment::Centre);
     auto* form = new QVBoxLayout(this);
     form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
     KeepTitleWidth(*this);

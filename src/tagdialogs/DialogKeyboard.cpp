@@ -1,19 +1,15 @@
 #include "tagdialogs/DialogKeyboard.h"
 
+#include "widgets/DialogPolicy.h"
+
 #include <QDialog>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QPointer>
 #include <QPushButton>
 
 namespace qor {
 
 namespace {
-
-bool IsEnterKey(const QKeyEvent& key) {
-    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    return modifiers == Qt::NoModifier &&
-           (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
-}
 
 class TDialogKeys : public QObject {
 public:
@@ -24,9 +20,7 @@ public:
             // Buttons of the font and colour dialogs the form owns keep their own rules.
             if (button->window() != &dialog)
                 continue;
-            button->setAutoDefault(false);
-            button->setDefault(false);
-            button->installEventFilter(this);
+            PressOnEnter(*button);
         }
     }
 
@@ -35,12 +29,6 @@ protected:
         if (watched == dialog_ && event->type() == QEvent::Show && !event->spontaneous()) {
             if (firstInput_)
                 firstInput_->setFocus(Qt::TabFocusReason);
-        } else if (event->type() == QEvent::KeyPress &&
-                   IsEnterKey(*static_cast<QKeyEvent*>(event))) {
-            if (auto* button = qobject_cast<QPushButton*>(watched); button && button->isEnabled()) {
-                button->click();
-                return true;
-            }
         }
         return QObject::eventFilter(watched, event);
     }

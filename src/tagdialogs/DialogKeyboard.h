@@ -1,8 +1,7 @@
 #pragma once
-// The keys every header dialog shares. No push button is a default one, so Enter
-// in a field or on a check box does nothing; Enter on a focused push button
-// presses it, as Space does; and every opening starts with the focus on the
-// dialog's first input field.
+// The keys every header dialog shares: the dialog policy's Enter rule
+// (widgets/DialogPolicy.h) for each of its push buttons, and every opening starts
+// with the focus on the dialog's first input field.
 class QDialog;
 class QWidget;
 

@@ -1,7 +1,7 @@
 #include "tagdialogs/FontDialogs.h"
 
-#include "shell/FontConversion.h"
-#include "shell/Windows1252.h"
+#include "widgets/FontConversion.h"
+#include "widgets/Windows1252.h"
 
 #include <QAbstractItemView>
 #include <QBoxLayout>

@@ -1,7 +1,7 @@
 #include "tagdialogs/FontLabel.h"
 #include "tagdialogs/ReadableColours.h"
 
-#include "shell/FontConversion.h"
+#include "widgets/FontConversion.h"
 
 namespace qor {
 

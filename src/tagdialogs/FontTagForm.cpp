@@ -1,7 +1,8 @@
 #include "tagdialogs/FontTagForm.h"
-#include "shell/TitleWidth.h"
 #include "tagdialogs/DialogKeyboard.h"
 #include "tagdialogs/TagDialogLook.h"
+#include "widgets/DialogPolicy.h"
+#include "widgets/TitleWidth.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,12 +34,6 @@ TFontLabel* CreateFontLabel(QWidget* parent, const char* name, const QString& ca
     return label;
 }
 
-QPushButton* CreateButton(QWidget* parent, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    UseControlColours(button);
-    return button;
-}
-
 } // namespace
 
 TFontTagForm::TFontTagForm(QWidget* parent) : QDialog(parent) {
@@ -58,8 +53,8 @@ TFontTagForm::TFontTagForm(QWidget* parent) : QDialog(parent) {
     ControlLabel = CreateFontLabel(this, "ControlLabel", QString::fromUtf8("§POS Control Font"));
     KeywordLabel =
         CreateFontLabel(this, "KeywordLabel", QString::fromUtf8("§KEYWORD Keyword Font"));
-    Button1 = CreateButton(this, "OK");
-    Button2 = CreateButton(this, "Cancel");
+    Button1 = CreateTagDialogButton(this, "OK");
+    Button2 = CreateTagDialogButton(this, "Cancel");
     FontDialog1 = new TFontDialog(this);
     ColorDialog1 = new TColorDialog(this);
 
@@ -69,10 +64,7 @@ TFontTagForm::TFontTagForm(QWidget* parent) : QDialog(parent) {
     pairs->addWidget(CommentLabel, 0, 1, Qt::AlignLeft);
     pairs->addWidget(SpeechLabel, 1, 0, Qt::AlignLeft);
     pairs->addWidget(RemarkLabel, 1, 1, Qt::AlignLeft);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch();
-    buttonRow->addWidget(Button1);
-    buttonRow->addWidget(Button2);
+    auto* buttonRow = CreateButtonRow({Button1, Button2}, TButtonRowAlignment::Right);
     auto* form = new QVBoxLayout(this);
     form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
     KeepTitleWidth(*this);

@@ -3,7 +3,7 @@
 #include "core/Errors.h"
 #include "core/NumberText.h"
 #include "core/QOREditorRTF.h"
-#include "shell/Windows1252.h"
+#include "widgets/Windows1252.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 #include "tagdialogs/DialogKeyboard.h"
 #include "tagdialogs/TagDialogLook.h"
 
-#include "shell/TitleWidth.h"
-#include "shell/Windows1252.h"
+#include "widgets/TitleWidth.h"
+#include "widgets/Windows1252.h"
 
 #include <QKeyEvent>
 #include <QListWidget>

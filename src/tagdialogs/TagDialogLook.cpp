@@ -1,9 +1,12 @@
 #include "tagdialogs/TagDialogLook.h"
 
+#include "widgets/DialogPolicy.h"
+
 #include <QDialog>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPalette>
+#include <QPushButton>
 
 namespace qor {
 
@@ -11,22 +14,19 @@ namespace {
 
 constexpr QPalette::ColorGroup EnabledGroups[] = {QPalette::Active, QPalette::Inactive};
 
-// Grey on black stays readable (above 5:1) yet plainly differs from white.
-const QColor DisabledCaption(128, 128, 128);
-
 } // namespace
 
 void ApplyTagDialogLook(QDialog* dialog, const QString& title) {
     dialog->setWindowTitle(title);
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint);
-    QPalette colours = dialog->palette();
-    colours.setColor(QPalette::Window, Qt::black);
-    for (const QPalette::ColorGroup group : EnabledGroups)
-        colours.setColor(group, QPalette::WindowText, Qt::white);
-    colours.setColor(QPalette::Disabled, QPalette::WindowText, DisabledCaption);
-    dialog->setPalette(colours);
-    dialog->setAutoFillBackground(true);
+    ApplyBlackDialogPalette(dialog);
+}
+
+QPushButton* CreateTagDialogButton(QWidget* parent, const QString& caption) {
+    QPushButton* button = CreateDialogButton(parent, caption);
+    UseControlColours(button);
+    return button;
 }
 
 void UseFormFont(QWidget* widget) {

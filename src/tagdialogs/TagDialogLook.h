@@ -6,11 +6,16 @@
 #include <QString>
 
 class QDialog;
+class QPushButton;
 class QWidget;
 
 namespace qor {
 
 void ApplyTagDialogLook(QDialog* dialog, const QString& title);
+
+// A push button of the dialog policy (DialogPolicy.h) with an ordinary control's
+// colours on the black background.
+QPushButton* CreateTagDialogButton(QWidget* parent, const QString& caption);
 
 // The forms' font, MS Sans Serif, at the desktop's font size: only the family is
 // set, so the size follows the desktop font wherever it changes.

@@ -1,8 +1,8 @@
 #include "tagdialogs/TitleTagDialog.h"
 #include "tagdialogs/HeaderFieldChecks.h"
 
-#include "dialogs/InputDialog.h"
-#include "shell/Windows1252.h"
+#include "widgets/InputDialog.h"
+#include "widgets/Windows1252.h"
 
 #include <QMessageBox>
 

@@ -1,10 +1,11 @@
 #include "tagdialogs/UserFontTagForm.h"
 #include "tagdialogs/DialogKeyboard.h"
 #include "tagdialogs/TagDialogLook.h"
+#include "widgets/DialogPolicy.h"
 
 #include "core/NumberText.h"
-#include "shell/TitleWidth.h"
-#include "shell/Windows1252.h"
+#include "widgets/TitleWidth.h"
+#include "widgets/Windows1252.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -18,15 +19,7 @@
 
 namespace qor {
 
-namespace {
-
-QPushButton* CreateButton(QWidget* parent, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    UseControlColours(button);
-    return button;
-}
-
-} // namespace
+namespace {} // namespace
 
 TUserFontTagForm::TUserFontTagForm(QWidget* parent) : QDialog(parent) {
     setObjectName("UserFontTagForm");
@@ -43,10 +36,10 @@ TUserFontTagForm::TUserFontTagForm(QWidget* parent) : QDialog(parent) {
     listColours.setColor(QPalette::Base, Qt::white);
     listColours.setColor(QPalette::Text, Qt::black);
     ListBox1->setPalette(listColours);
-    Button1 = CreateButton(this, "Add Font");
-    Button4 = CreateButton(this, "Edit Font");
-    Button2 = CreateButton(this, "Delete Font");
-    Button3 = CreateButton(this, "Clear All");
+    Button1 = CreateTagDialogButton(this, "Add Font");
+    Button4 = CreateTagDialogButton(this, "Edit Font");
+    Button2 = CreateTagDialogButton(this, "Delete Font");
+    Button3 = CreateTagDialogButton(this, "Clear All");
     CheckBox1 = new QCheckBox("Also prompt fine-color-dialog when modifying Fonts", this);
     CheckBox1->setChecked(true);
     Label2 = new TFontLabel(QString::fromUtf8("TEST / test / 1234567890 / §$%&!?="), this);
@@ -57,8 +50,8 @@ TUserFontTagForm::TUserFontTagForm(QWidget* parent) : QDialog(parent) {
     sampleFont.Size = 10;
     sampleFont.Color = clWhite;
     Label2->SetFont(sampleFont);
-    Button5 = CreateButton(this, "OK");
-    Button6 = CreateButton(this, "Cancel");
+    Button5 = CreateTagDialogButton(this, "OK");
+    Button6 = CreateTagDialogButton(this, "Cancel");
     FontDialog1 = new TFontDialog(this);
     FontDialog1->Font.Name = "MS Sans Serif";
     FontDialog1->Font.Size = 8;
@@ -75,10 +68,7 @@ TUserFontTagForm::TUserFontTagForm(QWidget* parent) : QDialog(parent) {
     auto* listRow = new QHBoxLayout;
     listRow->addWidget(ListBox1);
     listRow->addLayout(buttonColumn);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch();
-    buttonRow->addWidget(Button5);
-    buttonRow->addWidget(Button6);
+    auto* buttonRow = CreateButtonRow({Button5, Button6}, TButtonRowAlignment::Right);
     auto* form = new QVBoxLayout(this);
     form->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
     KeepTitleWidth(*this);

@@ -4,7 +4,7 @@
 #include "LayoutCheck.h"
 #include "builders/ImageForm.h"
 #include "builders/SelectForm.h"
-#include "shell/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QDir>

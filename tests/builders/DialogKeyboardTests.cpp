@@ -6,7 +6,7 @@
 #include "builders/ImageForm.h"
 #include "builders/PanelLabel.h"
 #include "builders/SelectForm.h"
-#include "shell/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

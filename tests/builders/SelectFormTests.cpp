@@ -2,8 +2,8 @@
 #include "DialogSteps.h"
 #include "ShownText.h"
 #include "builders/SelectForm.h"
-#include "shell/RadioGroup.h"
-#include "shell/Windows1252.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/Windows1252.h"
 
 #include <QComboBox>
 #include <QFile>

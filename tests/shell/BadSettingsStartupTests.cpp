@@ -3,8 +3,8 @@
 // settings file that the close wrote.
 #include "MainWindowFixture.h"
 #include "shell/CrashRecovery.h"
-#include "shell/ErrorDisplay.h"
 #include "shell/SplashForm.h"
+#include "widgets/ErrorDisplay.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -106,7 +106,7 @@ protected:
     // reads back without a word.
     void StillUsableThroughTheNextStart() {
         ModalDriver driver;
-        if (FileModified)
+        if (MainForm->Session.FileModified)
             driver.Then(Press(QMessageBox::Discard)); // "Are you sure to delete all?"
         main_->New1->trigger();
         TypeBeforeTheLastLine("Once upon a time");
@@ -119,7 +119,7 @@ protected:
         TypeBeforeTheLastLine("The end.");
         // No file of these tests holds 2: read back, it was written.
         UpdateMode = TUpdateMode::EnterKey;
-        EXPECT_TRUE(FileModified);
+        EXPECT_TRUE(MainForm->Session.FileModified);
         driver.Then(Press(QMessageBox::Yes)); // "Current file unsaved! Save before quit?"
         EXPECT_TRUE(main_->close());
         EXPECT_EQ(driver.Pending(), 0u);
@@ -181,7 +181,7 @@ TEST_F(BadSettingsTest, GarbageInAColourStopsTheSettingsAtThatKey) {
     EXPECT_EQ(InsertMode, TInsertMode::AtTextEnd);
     EXPECT_EQ(edit_->BackgroundColor(), background);
     EXPECT_EQ(edit_->Line(19), "Once");
-    EXPECT_EQ(CurrentFileName, QFile::encodeName(story).toStdString());
+    EXPECT_EQ(MainForm->Session.CurrentFileName, QFile::encodeName(story).toStdString());
     EXPECT_FALSE(FirstRun);
     StillUsableThroughTheNextStart();
 }
@@ -204,7 +204,7 @@ TEST_F(BadSettingsTest, AFontSizeBeyondAnIntegerIsNamedAndRecoveryIsStillOffered
         EXPECT_TRUE(error.text.contains(part)) << part << " in " << error.text.toStdString();
     EXPECT_EQ(recover.caption, "Recover");
     EXPECT_EQ(edit_->Line(19), "Once");
-    EXPECT_TRUE(FileNamed);
+    EXPECT_TRUE(MainForm->Session.FileNamed);
     EXPECT_TRUE(QDir(folder_.Path("")).entryList({"QOREditor.*.recovery"}).isEmpty());
 }
 

@@ -69,9 +69,9 @@ protected:
         driver.Then(ChooseFile(StoryPath()));
         main_->Open1->trigger();
         ASSERT_EQ(driver.Pending(), 0u);
-        ASSERT_TRUE(FileNamed);
+        ASSERT_TRUE(MainForm->Session.FileNamed);
         edit_->InsertLine(edit_->LineCount() - 1, "A cold wind \xA7$1blows\xA7%.");
-        ASSERT_TRUE(FileModified);
+        ASSERT_TRUE(MainForm->Session.FileModified);
     }
 
     void Befall(Mishap mishap) {
@@ -117,7 +117,7 @@ TEST_P(BadStoryFileTest, SaveAfterTheFileChangedUnderTheEditor) {
     ASSERT_NO_FATAL_FAILURE(OpenAndChangeAStory());
     const std::string oldBytes = ReadBytes(StoryPath());
     const std::string story = edit_->Text();
-    const std::string name = CurrentFileName;
+    const std::string name = MainForm->Session.CurrentFileName;
     ASSERT_NE(oldBytes, story);
 
     ASSERT_NO_FATAL_FAILURE(Befall(c.mishap));
@@ -127,15 +127,15 @@ TEST_P(BadStoryFileTest, SaveAfterTheFileChangedUnderTheEditor) {
     QFile::setPermissions(StoryPath(), ReadWrite);
 
     EXPECT_EQ(edit_->Text(), story);
-    EXPECT_EQ(CurrentFileName, name);
-    EXPECT_TRUE(FileNamed);
+    EXPECT_EQ(MainForm->Session.CurrentFileName, name);
+    EXPECT_TRUE(MainForm->Session.FileNamed);
     EXPECT_EQ(StoriesFolder(), QStringList{"story.qor"}); // no temporary file left behind
 
     if (c.mishap == Mishap::Vanished) {
         // The user asked to save: the file is simply written again.
         EXPECT_TRUE(error.caption.isEmpty()) << error.text.toStdString();
         EXPECT_EQ(ReadBytes(StoryPath()), story);
-        EXPECT_FALSE(FileModified);
+        EXPECT_FALSE(MainForm->Session.FileModified);
         return;
     }
 
@@ -145,7 +145,7 @@ TEST_P(BadStoryFileTest, SaveAfterTheFileChangedUnderTheEditor) {
     EXPECT_TRUE(error.text.contains(QFile::decodeName(QByteArray::fromStdString(name))))
         << error.text.toStdString();
     EXPECT_EQ(ReadBytes(StoryPath()), oldBytes);
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
 
     // The story is still all there: Save to another place writes every line.
     const QString elsewhere = folder_.Path("elsewhere.qor");
@@ -154,7 +154,7 @@ TEST_P(BadStoryFileTest, SaveAfterTheFileChangedUnderTheEditor) {
     main_->Saveto1->trigger();
     EXPECT_EQ(driver.Pending(), 0u);
     EXPECT_EQ(ReadBytes(elsewhere), story);
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mishaps, BadStoryFileTest, ::testing::ValuesIn(MishapCases),

@@ -42,7 +42,7 @@ protected:
         EditorRTF->NewDocument();
         edit_->InsertLine(19, "$$Intro");
         edit_->InsertLine(20, "\"Hello\", she said.");
-        FileModified = false;
+        MainForm->Session.FileModified = false;
     }
     void TearDown() override {
         PlainTextMode = false;
@@ -109,7 +109,7 @@ protected:
 };
 
 TEST_F(ConfigureEditorTest, CancelInTheWarningLeavesEverythingAndOpensNoDialog) {
-    FileModified = true;
+    MainForm->Session.FileModified = true;
     const std::string before = edit_->Text();
     MessageBoxSeen seen;
     const Answered answered = Configure({Press(QMessageBox::Cancel, &seen), AnswerConfig({})});
@@ -120,11 +120,11 @@ TEST_F(ConfigureEditorTest, CancelInTheWarningLeavesEverythingAndOpensNoDialog) 
     EXPECT_EQ(seen.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     EXPECT_EQ(answered.seen, QStringList({"Configure Warning"}));
     EXPECT_EQ(edit_->Text(), before);
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
 }
 
 TEST_F(ConfigureEditorTest, CancelAfterDiscardChangesNoOption) {
-    FileModified = true;
+    MainForm->Session.FileModified = true;
     edit_->SetBackgroundColor(clWhite);
     const std::string before = edit_->Text();
     const TFont baseBefore = edit_->BaseFont();
@@ -140,7 +140,7 @@ TEST_F(ConfigureEditorTest, CancelAfterDiscardChangesNoOption) {
     EXPECT_EQ(edit_->BackgroundColor(), clWhite);
     EXPECT_EQ(edit_->BaseFont(), baseBefore);
     EXPECT_FALSE(main_->UpdateView1->isEnabled());
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
 }
 
 TEST_F(ConfigureEditorTest, OkWithoutChangesStartsANewDocumentWithTheChosenVersion) {
@@ -165,16 +165,16 @@ TEST_F(ConfigureEditorTest, OkOpensANamedStoryAgainWithTheNewSettings) {
     opening.Then(ChooseFile(path));
     main_->Open1->trigger();
     ASSERT_EQ(opening.Pending(), 0u);
-    ASSERT_TRUE(FileNamed);
-    ASSERT_FALSE(FileModified); // no warning before the dialog
+    ASSERT_TRUE(MainForm->Session.FileNamed);
+    ASSERT_FALSE(MainForm->Session.FileModified); // no warning before the dialog
 
     EXPECT_EQ(Configure({AnswerConfig({true, 0, 1, 3})}).pending, 0u);
     EXPECT_TRUE(PlainTextMode);
     EXPECT_EQ(InsertMode, TInsertMode::AtTextEnd);
     EXPECT_EQ(edit_->Text(), onDisk);
-    EXPECT_TRUE(FileNamed);
-    EXPECT_EQ(CurrentFileName, QFile::encodeName(path).toStdString());
-    EXPECT_FALSE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileNamed);
+    EXPECT_EQ(MainForm->Session.CurrentFileName, QFile::encodeName(path).toStdString());
+    EXPECT_FALSE(MainForm->Session.FileModified);
     EXPECT_EQ(edit_->FontAt(Offset("<BODY>")), *PlainTextFont);
 
     // Modified: Discard reads the file again, Save saves the edits first.
@@ -182,12 +182,12 @@ TEST_F(ConfigureEditorTest, OkOpensANamedStoryAgainWithTheNewSettings) {
         SCOPED_TRACE(answer == QMessageBox::Save ? "Save" : "Discard");
         edit_->InsertLine(21, "edited");
         const std::string edited = edit_->Text();
-        ASSERT_TRUE(FileModified);
+        ASSERT_TRUE(MainForm->Session.FileModified);
         EXPECT_EQ(Configure({Press(answer), AnswerConfig({false, 0, 0, 3})}).pending, 0u);
         EXPECT_FALSE(PlainTextMode);
         EXPECT_EQ(edit_->Text(), answer == QMessageBox::Save ? edited : onDisk);
         EXPECT_EQ(ReadBytes(path), edit_->Text());
-        EXPECT_FALSE(FileModified);
+        EXPECT_FALSE(MainForm->Session.FileModified);
         EXPECT_EQ(edit_->FontAt(Offset("<BODY>")), EditorRTF->KeywordFont);
     }
 }
@@ -200,7 +200,7 @@ TEST_F(ConfigureEditorTest, OkAppliesModesAndEnablesUpdateViewOnlyForManualUpdat
             EXPECT_EQ(ModeNumber(UpdateMode), mode);
             EXPECT_EQ(ModeNumber(InsertMode), insert);
             EXPECT_EQ(main_->UpdateView1->isEnabled(), mode == 3);
-            FileModified = false;
+            MainForm->Session.FileModified = false;
         }
     }
 }

@@ -93,7 +93,7 @@ TEST_F(TagCommandTest, ControlsTagOkWritesBothSwitchesAndColours) {
         EXPECT_EQ(EditorRTF->UseFormatComment, comment);
         EXPECT_EQ(Lines(), expected);
         EXPECT_TRUE(IsColoured(BodyOffset()));
-        EXPECT_TRUE(FileModified);
+        EXPECT_TRUE(MainForm->Session.FileModified);
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(TagCommandTest, ControlsTagOkWithoutChangeColoursEvenInPlainAndManualMode
               0u);
     EXPECT_EQ(Lines(), before);
     EXPECT_TRUE(IsColoured(BodyOffset()));
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
 }
 
 TEST_F(TagCommandTest, ControlsTagCancelChangesNothing) {
@@ -137,7 +137,7 @@ TEST_F(TagCommandTest, ControlsTagCancelChangesNothing) {
     EXPECT_TRUE(EditorRTF->UseFormatComment);
     EXPECT_EQ(edit_->Text(), before);
     EXPECT_FALSE(IsColoured(BodyOffset()));
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 }
 
 struct InputSeen {
@@ -196,7 +196,7 @@ TEST_F(TagCommandTest, TitleTagOkStoresTheTitleWithoutColouring) {
         EXPECT_EQ(EditorRTF->Title, c.stored);
         EXPECT_EQ(Lines(), expected);
         EXPECT_FALSE(IsColoured(BodyOffset()));
-        EXPECT_TRUE(FileModified);
+        EXPECT_TRUE(MainForm->Session.FileModified);
     }
 }
 
@@ -250,7 +250,7 @@ TEST_F(TagCommandTest, TitleTagCancelChangesNothing) {
               0u);
     EXPECT_EQ(EditorRTF->Title, "New QOR-File");
     EXPECT_EQ(edit_->Text(), before);
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // at the next start once their editor no longer runs.
 #include "MainWindowFixture.h"
 #include "shell/CrashRecovery.h"
-#include "shell/ErrorDisplay.h"
 #include "shell/SplashForm.h"
+#include "widgets/ErrorDisplay.h"
 
 #include <QAction>
 #include <QDir>
@@ -116,9 +116,9 @@ TEST_F(CrashRecoveryTest, YesRestoresTheWorkUnderTheNameOfItsStory) {
     EXPECT_TRUE(seen.text.contains(QString::fromStdString(story))) << seen.text.toStdString();
     EXPECT_EQ(edit_->Text(), work);
     EXPECT_EQ(EditorRTF->Title, "Lost and found");
-    EXPECT_TRUE(FileModified);
-    EXPECT_TRUE(FileNamed);
-    EXPECT_EQ(CurrentFileName, story);
+    EXPECT_TRUE(MainForm->Session.FileModified);
+    EXPECT_TRUE(MainForm->Session.FileNamed);
+    EXPECT_EQ(MainForm->Session.CurrentFileName, story);
     EXPECT_EQ(edit_->FontAt(27), EditorRTF->MarkerSpan.Font); // coloured
     // The work now lives in this editor's own copy.
     ASSERT_EQ(Copies().size(), 1);
@@ -135,8 +135,8 @@ TEST_F(CrashRecoveryTest, WorkOnAStoryWithoutANameIsRestoredUnnamed) {
     MessageBoxSeen seen;
     StartUpAnswering({Press(QMessageBox::Yes, &seen)});
     EXPECT_TRUE(seen.text.contains("without a name")) << seen.text.toStdString();
-    EXPECT_FALSE(FileNamed);
-    EXPECT_TRUE(CurrentFileName.empty());
+    EXPECT_FALSE(MainForm->Session.FileNamed);
+    EXPECT_TRUE(MainForm->Session.CurrentFileName.empty());
 
     ModalDriver driver;
     driver.Then(ChooseFile(folder_.Path("found.qor")));
@@ -157,7 +157,7 @@ TEST_F(CrashRecoveryTest, NoDeletesEachCopyInTurn) {
     EXPECT_TRUE(Copies().isEmpty());
     EXPECT_TRUE(Locks().isEmpty());
     EXPECT_EQ(edit_->Text(), welcome);
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 }
 
 TEST_F(CrashRecoveryTest, TheCopyOfARunningEditorIsNotOffered) {
@@ -180,7 +180,7 @@ TEST_F(CrashRecoveryTest, NewAndACleanCloseRemoveOnlyTheEditorsOwnCopy) {
     main_->New1->trigger();
     EXPECT_EQ(Copies(), othersOnly);
 
-    FileModified = false;
+    MainForm->Session.FileModified = false;
     EXPECT_TRUE(main_->close());
     EXPECT_EQ(Copies(), othersOnly);
     EXPECT_EQ(ReadBytes(folder_.Path(othersOnly[0])), "Story=\nstill typing\r\n");
@@ -194,7 +194,7 @@ TEST_F(CrashRecoveryTest, DiscardedChangesTakeTheirCopyWithThem) {
     WriteBytes(other, "QOR 4,0\r\n<BODY>\r\nother\r\n<END>\r\n");
     LeaveCopy(work);
     StartUpAnswering({Press(QMessageBox::Yes)});
-    ASSERT_TRUE(FileModified);
+    ASSERT_TRUE(MainForm->Session.FileModified);
     ASSERT_EQ(Copies().size(), 1); // this editor's own now
 
     ModalDriver driver;

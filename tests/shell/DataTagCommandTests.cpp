@@ -83,7 +83,7 @@ TEST_F(DataTagCommand, OkStoresAuthorVersionAndModeZeroAndRewritesTheHeader) {
     EXPECT_EQ(edit_->Line(3), "2,2");
     EXPECT_EQ(edit_->Line(4), "0");
     EXPECT_TRUE(IsColoured(BodyOffset()));
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
 }
 
 TEST_F(DataTagCommand, OkWithAnEmptyAuthorStoresIt) {
@@ -102,7 +102,7 @@ TEST_F(DataTagCommand, CancelChangesNothingAndTheNextOpeningShowsTheStory) {
     EXPECT_EQ(EditorRTF->Author, "New Author");
     EXPECT_EQ(EditorRTF->FileVersion, 0.0f);
     EXPECT_FALSE(IsColoured(BodyOffset()));
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 
     DataTagSeen seen;
     answers_.Then(AnswerDataTag(QString(), QString(), false, &seen));
@@ -149,7 +149,7 @@ TEST_F(DataTagCommand, OkWithAValueTheHeaderCannotHoldKeepsTheDialogOpen) {
         EXPECT_EQ(EditorRTF->Author, "New Author");
         EXPECT_EQ(EditorRTF->FileVersion, 0.0f);
         EXPECT_EQ(edit_->Text(), before);
-        EXPECT_FALSE(FileModified);
+        EXPECT_FALSE(MainForm->Session.FileModified);
     }
 }
 
@@ -172,7 +172,7 @@ TEST_F(DataTagCommand, CorrectedValuesAreStoredAfterARefusedOk) {
     EditorRTF->ParseHeader();
     EXPECT_EQ(EditorRTF->Author, "Tom <3");
     EXPECT_EQ(EditorRTF->FileVersion, 1.5f);
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
 }
 
 } // namespace

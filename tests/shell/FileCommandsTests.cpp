@@ -29,7 +29,7 @@ protected:
         edit_->InsertLine(edit_->LineCount() - 1, bodyLine);
         const QString path = folder_.Path(name);
         WriteBytes(path, edit_->Text());
-        FileModified = false;
+        MainForm->Session.FileModified = false;
         return path;
     }
 };
@@ -50,12 +50,12 @@ TEST_F(FileCommandsTest, NewAsksOnlyForAModifiedStoryAndStartsAnUnmodifiedOne) {
     EXPECT_EQ(edit_->LineCount(), 20);
     EXPECT_EQ(edit_->Line(19), "<END>");
     // A new, untouched story is unmodified, so closing or opening asks nothing.
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
     EXPECT_FALSE(main_->isWindowModified());
-    EXPECT_FALSE(FileNamed);
+    EXPECT_FALSE(MainForm->Session.FileNamed);
 
     edit_->InsertLine(19, "typed");
-    ASSERT_TRUE(FileModified);
+    ASSERT_TRUE(MainForm->Session.FileModified);
     MessageBoxSeen seen;
     driver.Then(Press(QMessageBox::Discard, &seen));
     main_->New1->trigger();
@@ -64,7 +64,7 @@ TEST_F(FileCommandsTest, NewAsksOnlyForAModifiedStoryAndStartsAnUnmodifiedOne) {
     EXPECT_EQ(seen.icon, QMessageBox::Question);
     EXPECT_EQ(seen.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     EXPECT_EQ(edit_->Line(19), "<END>");
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 }
 
 // New, Open and a dropped file ask one question about a modified story; Cancel,
@@ -89,9 +89,9 @@ TEST_F(FileCommandsTest, CancelOrEscapeInTheQuestionKeepsTheModifiedStory) {
         for (const bool escape : {false, true}) {
             SCOPED_TRACE(testing::Message() << command.name << (escape ? " Escape" : " Cancel"));
             ShowText("unsaved work\r\n");
-            FileModified = true;
-            FileNamed = true;
-            CurrentFileName = QFile::encodeName(current).toStdString();
+            MainForm->Session.FileModified = true;
+            MainForm->Session.FileNamed = true;
+            MainForm->Session.CurrentFileName = QFile::encodeName(current).toStdString();
             ModalDriver driver; // a file dialog after the question would fail the test
             MessageBoxSeen seen;
             if (escape)
@@ -106,9 +106,9 @@ TEST_F(FileCommandsTest, CancelOrEscapeInTheQuestionKeepsTheModifiedStory) {
             EXPECT_EQ(driver.Seen().size(), 1);
             EXPECT_EQ(seen.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
             EXPECT_EQ(edit_->Text(), "unsaved work\r\n");
-            EXPECT_TRUE(FileModified);
-            EXPECT_TRUE(FileNamed);
-            EXPECT_EQ(CurrentFileName, QFile::encodeName(current).toStdString());
+            EXPECT_TRUE(MainForm->Session.FileModified);
+            EXPECT_TRUE(MainForm->Session.FileNamed);
+            EXPECT_EQ(MainForm->Session.CurrentFileName, QFile::encodeName(current).toStdString());
             EXPECT_FALSE(QFileInfo::exists(current));
         }
     }
@@ -116,44 +116,44 @@ TEST_F(FileCommandsTest, CancelOrEscapeInTheQuestionKeepsTheModifiedStory) {
 
 TEST_F(FileCommandsTest, SaveWithoutANameAsksForOneAndCancelChangesNothing) {
     ShowText("story\r\n");
-    FileModified = true;
+    MainForm->Session.FileModified = true;
     ModalDriver driver;
     QString title;
     driver.Then(ChooseFile(QString(), &title));
     main_->Save1->trigger();
     EXPECT_EQ(title, "Save QOR-File");
-    EXPECT_TRUE(FileModified);
-    EXPECT_FALSE(FileNamed);
-    EXPECT_TRUE(CurrentFileName.empty());
+    EXPECT_TRUE(MainForm->Session.FileModified);
+    EXPECT_FALSE(MainForm->Session.FileNamed);
+    EXPECT_TRUE(MainForm->Session.CurrentFileName.empty());
     EXPECT_TRUE(QDir(folder_.Path("")).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(FileCommandsTest, SaveToGivesATypedNameTheStoryExtension) {
     const QString path = folder_.Path("mystory");
     ShowText("line one\r\n\xA7SELECT x\r\n");
-    FileModified = true;
+    MainForm->Session.FileModified = true;
     ModalDriver driver;
     driver.Then(ChooseFile(path));
     main_->Saveto1->trigger();
     EXPECT_EQ(driver.Pending(), 0u);
     EXPECT_EQ(ReadBytes(path + ".qor"), "line one\r\n\xA7SELECT x\r\n");
     EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_TRUE(FileNamed);
-    EXPECT_FALSE(FileModified);
-    EXPECT_EQ(CurrentFileName, folder_.PathBytes("mystory.qor"));
+    EXPECT_TRUE(MainForm->Session.FileNamed);
+    EXPECT_FALSE(MainForm->Session.FileModified);
+    EXPECT_EQ(MainForm->Session.CurrentFileName, folder_.PathBytes("mystory.qor"));
 
     // Now named: Save writes without a dialog.
     edit_->InsertLine(0, "first");
     main_->Save1->trigger();
     EXPECT_EQ(ReadBytes(path + ".qor"), "first\r\nline one\r\n\xA7SELECT x\r\n");
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 }
 
 TEST_F(FileCommandsTest, SaveToKeepsAFileWhenTheReplaceQuestionIsDenied) {
     const QString path = folder_.Path("old.qor");
     WriteBytes(path, "old contents");
     ShowText("new story\r\n");
-    FileModified = true;
+    MainForm->Session.FileModified = true;
     ModalDriver driver;
     MessageBoxSeen question;
     driver.Then(ChooseFile(path));
@@ -163,23 +163,23 @@ TEST_F(FileCommandsTest, SaveToKeepsAFileWhenTheReplaceQuestionIsDenied) {
     EXPECT_EQ(driver.Pending(), 0u);
     EXPECT_TRUE(question.text.contains("already exists")) << question.text.toStdString();
     EXPECT_EQ(ReadBytes(path), "old contents");
-    EXPECT_TRUE(FileModified);
-    EXPECT_FALSE(FileNamed);
+    EXPECT_TRUE(MainForm->Session.FileModified);
+    EXPECT_FALSE(MainForm->Session.FileNamed);
 }
 
 TEST_F(FileCommandsTest, SaveToReplacesAFileWhenTheUserAgrees) {
     const QString path = folder_.Path("old.qor");
     WriteBytes(path, "old contents");
     ShowText("new story\r\n");
-    FileModified = true;
+    MainForm->Session.FileModified = true;
     ModalDriver driver;
     driver.Then(ChooseFile(path));
     driver.Then(Press(QMessageBox::Yes));
     main_->Saveto1->trigger();
     EXPECT_EQ(driver.Pending(), 0u);
     EXPECT_EQ(ReadBytes(path), "new story\r\n");
-    EXPECT_TRUE(FileNamed);
-    EXPECT_FALSE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileNamed);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 }
 
 TEST_F(FileCommandsTest, NewForgetsTheFileNameSoSaveAsksForOne) {
@@ -188,11 +188,11 @@ TEST_F(FileCommandsTest, NewForgetsTheFileNameSoSaveAsksForOne) {
     ModalDriver driver;
     driver.Then(ChooseFile(path));
     main_->Open1->trigger();
-    ASSERT_TRUE(FileNamed);
+    ASSERT_TRUE(MainForm->Session.FileNamed);
 
     main_->New1->trigger(); // unmodified: no question
-    EXPECT_FALSE(FileNamed);
-    EXPECT_TRUE(CurrentFileName.empty());
+    EXPECT_FALSE(MainForm->Session.FileNamed);
+    EXPECT_TRUE(MainForm->Session.CurrentFileName.empty());
 
     QString title;
     driver.Then(ChooseFile(QString(), &title));
@@ -204,7 +204,7 @@ TEST_F(FileCommandsTest, NewForgetsTheFileNameSoSaveAsksForOne) {
 
 TEST_F(FileCommandsTest, AFailedSaveKeepsTheStoryModified) {
     ShowText("precious\r\n");
-    FileModified = true;
+    MainForm->Session.FileModified = true;
     const QString path = folder_.Path("missing-folder/story.qor");
     ModalDriver driver;
     MessageBoxSeen error;
@@ -214,16 +214,16 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheStoryModified) {
     EXPECT_EQ(error.caption, "QOR Editor");
     EXPECT_EQ(error.icon, QMessageBox::Critical);
     EXPECT_TRUE(error.text.contains("story.qor")) << error.text.toStdString();
-    EXPECT_TRUE(FileModified);
-    EXPECT_FALSE(FileNamed);
-    EXPECT_EQ(CurrentFileName, QFile::encodeName(path).toStdString());
+    EXPECT_TRUE(MainForm->Session.FileModified);
+    EXPECT_FALSE(MainForm->Session.FileNamed);
+    EXPECT_EQ(MainForm->Session.CurrentFileName, QFile::encodeName(path).toStdString());
 
     // And with a name already chosen.
-    FileNamed = true;
+    MainForm->Session.FileNamed = true;
     driver.Then(Press(QMessageBox::Ok));
     main_->Save1->trigger();
     EXPECT_EQ(driver.Pending(), 0u);
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
 }
 
 TEST_F(FileCommandsTest, OpenOfAnUnmodifiedStoryShowsTheDialogAtOnce) {
@@ -235,9 +235,9 @@ TEST_F(FileCommandsTest, OpenOfAnUnmodifiedStoryShowsTheDialogAtOnce) {
     main_->Open1->trigger();
     EXPECT_EQ(driver.Seen(), QStringList{"Open QOR-File"});
     EXPECT_EQ(edit_->Line(19), "Once upon a time");
-    EXPECT_TRUE(FileNamed);
-    EXPECT_EQ(CurrentFileName, QFile::encodeName(path).toStdString());
-    EXPECT_FALSE(FileModified); // a story as the editor writes it opens unchanged
+    EXPECT_TRUE(MainForm->Session.FileNamed);
+    EXPECT_EQ(MainForm->Session.CurrentFileName, QFile::encodeName(path).toStdString());
+    EXPECT_FALSE(MainForm->Session.FileModified); // a story as the editor writes it opens unchanged
 }
 
 TEST_F(FileCommandsTest, OpenOfAModifiedStoryAsksFirst) {
@@ -264,9 +264,9 @@ TEST_F(FileCommandsTest, OpenOfAModifiedStoryAsksFirst) {
         QFile::remove(current);
         QFile::remove(chosen);
         ShowText("unsaved work\r\n");
-        FileModified = true;
-        FileNamed = c.named;
-        CurrentFileName = QFile::encodeName(current).toStdString();
+        MainForm->Session.FileModified = true;
+        MainForm->Session.FileNamed = c.named;
+        MainForm->Session.CurrentFileName = QFile::encodeName(current).toStdString();
 
         ModalDriver driver;
         MessageBoxSeen ask;
@@ -284,8 +284,8 @@ TEST_F(FileCommandsTest, OpenOfAModifiedStoryAsksFirst) {
         EXPECT_EQ(ReadBytes(current), c.savedToCurrent ? "unsaved work\r\n" : "");
         EXPECT_EQ(ReadBytes(chosen), c.savedToChosen ? "unsaved work\r\n" : "");
         // Saved, or still unsaved as the open dialog was cancelled.
-        EXPECT_EQ(FileModified, !(c.savedToCurrent || c.savedToChosen));
-        EXPECT_EQ(FileNamed, c.named || c.savedToChosen);
+        EXPECT_EQ(MainForm->Session.FileModified, !(c.savedToCurrent || c.savedToChosen));
+        EXPECT_EQ(MainForm->Session.FileNamed, c.named || c.savedToChosen);
         EXPECT_EQ(edit_->Text(), "unsaved work\r\n");
     }
     (void)other;
@@ -313,7 +313,7 @@ TEST_F(FileCommandsTest, AnOpenThatFailsChangesNothing) {
         ASSERT_EQ(driver.Pending(), 0u);
         edit_->InsertLine(19, "unsaved line");
         const std::string text = edit_->Text();
-        ASSERT_TRUE(FileModified);
+        ASSERT_TRUE(MainForm->Session.FileModified);
 
         MessageBoxSeen error;
         driver.Then(Press(QMessageBox::Discard));
@@ -329,9 +329,9 @@ TEST_F(FileCommandsTest, AnOpenThatFailsChangesNothing) {
         EXPECT_EQ(error.caption, "QOR Editor");
         EXPECT_TRUE(error.text.contains(QFileInfo(c.path).fileName())) << error.text.toStdString();
         EXPECT_EQ(edit_->Text(), text);
-        EXPECT_EQ(CurrentFileName, QFile::encodeName(story).toStdString());
-        EXPECT_TRUE(FileNamed);
-        EXPECT_TRUE(FileModified);
+        EXPECT_EQ(MainForm->Session.CurrentFileName, QFile::encodeName(story).toStdString());
+        EXPECT_TRUE(MainForm->Session.FileNamed);
+        EXPECT_TRUE(MainForm->Session.FileModified);
         EXPECT_TRUE(main_->isWindowModified());
 
         main_->Save1->trigger();
@@ -348,7 +348,7 @@ TEST_F(FileCommandsTest, AHeaderThatCannotBeReadShowsTheLinesUnnamedAndSaysWhy) 
     ModalDriver driver;
     driver.Then(ChooseFile(kept));
     main_->Open1->trigger();
-    ASSERT_TRUE(FileNamed);
+    ASSERT_TRUE(MainForm->Session.FileNamed);
 
     MessageBoxSeen error;
     driver.Then(ChooseFile(path));
@@ -361,9 +361,9 @@ TEST_F(FileCommandsTest, AHeaderThatCannotBeReadShowsTheLinesUnnamedAndSaysWhy) 
     EXPECT_TRUE(error.text.contains("unnamed and unchanged")) << error.text.toStdString();
     EXPECT_EQ(edit_->Text(), notes);
     EXPECT_FALSE(IsColoured(15)); // "<BODY>" was not coloured
-    EXPECT_FALSE(FileNamed);
-    EXPECT_TRUE(CurrentFileName.empty());
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileNamed);
+    EXPECT_TRUE(MainForm->Session.CurrentFileName.empty());
+    EXPECT_FALSE(MainForm->Session.FileModified);
 
     // Unnamed, so a later Save asks for a name and writes neither file.
     edit_->InsertLine(3, "eggs");
@@ -413,8 +413,8 @@ TEST_F(FileCommandsTest, OpeningAFileThatSavingWouldChangeMarksItModified) {
         main_->Open1->trigger();
         EXPECT_EQ(driver.Pending(), 0u);
         EXPECT_EQ(edit_->Text(), model);
-        EXPECT_EQ(FileModified, !c.told.isEmpty());
-        EXPECT_EQ(main_->isWindowModified(), FileModified);
+        EXPECT_EQ(MainForm->Session.FileModified, !c.told.isEmpty());
+        EXPECT_EQ(main_->isWindowModified(), MainForm->Session.FileModified);
         if (c.told.isEmpty())
             EXPECT_TRUE(main_->statusBar()->currentMessage().isEmpty());
         else
@@ -456,8 +456,9 @@ TEST_F(FileCommandsTest, OpenOffersToConvertAStorySavedAsUtf8) {
         EXPECT_EQ(edit_->Line(19), convert ? "\xA7SELECT Caf\xE9 \x80 ?"
                                            : "\xC2\xA7SELECT Caf\xC3\xA9 "
                                              "\xE2\x82\xAC \xE2\x86\x92");
-        EXPECT_EQ(FileModified, convert); // converted text is not what the file holds
-        EXPECT_EQ(CurrentFileName, QFile::encodeName(path).toStdString());
+        EXPECT_EQ(MainForm->Session.FileModified,
+                  convert); // converted text is not what the file holds
+        EXPECT_EQ(MainForm->Session.CurrentFileName, QFile::encodeName(path).toStdString());
     }
 }
 
@@ -467,28 +468,28 @@ TEST_F(FileCommandsTest, UndoBackToTheSavedTextLeavesTheStoryUnmodified) {
     ModalDriver driver;
     driver.Then(ChooseFile(path));
     main_->Open1->trigger();
-    ASSERT_FALSE(FileModified);
+    ASSERT_FALSE(MainForm->Session.FileModified);
 
     edit_->SetSelStart(edit_->Text().find("Body"));
     edit_->SetSelLength(0);
     QTest::keyClicks(edit_, "x");
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
     EXPECT_TRUE(main_->isWindowModified());
     edit_->undo();
     EXPECT_EQ(ReadBytes(path), edit_->Text());
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
     EXPECT_FALSE(main_->isWindowModified()); // the title loses its "*"
     edit_->redo();
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
 
     // Saved with the "x": that is the saved point now, in both directions.
     main_->Save1->trigger();
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
     edit_->undo();
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
     EXPECT_TRUE(main_->isWindowModified());
     edit_->redo();
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
     EXPECT_FALSE(main_->isWindowModified());
 }
 
@@ -506,9 +507,9 @@ TEST_F(FileCommandsTest, TheCommandLineStoryIsOfferedTheUtf8ConversionAndListed)
     EXPECT_EQ(offer.caption, "Open File");
     EXPECT_TRUE(offer.text.contains("UTF-8")) << offer.text.toStdString();
     EXPECT_EQ(edit_->Line(19), "Caf\xE9");
-    EXPECT_TRUE(FileNamed);
-    EXPECT_EQ(CurrentFileName, QFile::encodeName(path).toStdString());
-    EXPECT_TRUE(FileModified); // converted: not what the file holds
+    EXPECT_TRUE(MainForm->Session.FileNamed);
+    EXPECT_EQ(MainForm->Session.CurrentFileName, QFile::encodeName(path).toStdString());
+    EXPECT_TRUE(MainForm->Session.FileModified); // converted: not what the file holds
     EXPECT_EQ(main_->RecentFiles().Paths(),
               std::vector<std::string>{AbsoluteStoryPath(QFile::encodeName(path).toStdString())});
 }
@@ -568,8 +569,8 @@ TEST_F(FileCommandsTest, AFifoIsRefusedWithoutWaitingAndChangesNothing) {
         EXPECT_EQ(error.caption, "QOR Editor");
         EXPECT_TRUE(error.text.contains("pipe.qor")) << error.text.toStdString();
         EXPECT_EQ(edit_->Text(), text);
-        EXPECT_EQ(CurrentFileName, QFile::encodeName(story).toStdString());
-        EXPECT_TRUE(FileModified);
+        EXPECT_EQ(MainForm->Session.CurrentFileName, QFile::encodeName(story).toStdString());
+        EXPECT_TRUE(MainForm->Session.FileModified);
     }
     EXPECT_FALSE(unblocker.ReaderWaited());
 }
@@ -586,7 +587,7 @@ TEST_F(FileCommandsTest, OpeningAStoryRemovesWhatAKilledSaveOfItLeftBehind) {
     driver.Then(ChooseFile(story));
     main_->Open1->trigger();
     ASSERT_EQ(driver.Pending(), 0u);
-    EXPECT_EQ(CurrentFileName, QFile::encodeName(story).toStdString());
+    EXPECT_EQ(MainForm->Session.CurrentFileName, QFile::encodeName(story).toStdString());
     EXPECT_FALSE(QFileInfo::exists(stale));
     EXPECT_TRUE(QFileInfo::exists(other));
     EXPECT_TRUE(QFileInfo::exists(backup));

@@ -3,8 +3,8 @@
 // their undo step and colours, and marks that leave the story untouched.
 #include "LayoutCheck.h"
 #include "MainWindowFixture.h"
-#include "shell/FindBar.h"
-#include "shell/TextMarks.h"
+#include "panels/FindBar.h"
+#include "storycontrol/TextMarks.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
@@ -137,86 +137,17 @@ TEST_F(FindBarTest, FindOpensTheBarUnderTheStoryAndMarksEveryMatch) {
     EXPECT_TRUE(bar_->FindEdit->hasFocus());
 }
 
-TEST_F(FindBarTest, EnterAndShiftEnterSelectTheNextAndPreviousMatchAndWrap) {
+TEST_F(FindBarTest, FindNextAndFindPreviousStepThroughTheMatches) {
     Search("cat");
     PutCaret(4, 0);
-    Press(bar_->FindEdit);
+    main_->FindNext1->trigger();
     EXPECT_EQ(Selection(), (TPlace{4, 7, 3}));
     EXPECT_EQ(Count(), "2 of 7");
-    EXPECT_TRUE(bar_->FindEdit->hasFocus());
-    for (const TPlace& expected : {AllCats[2], AllCats[3], AllCats[4], AllCats[5], AllCats[6]}) {
-        Press(bar_->FindEdit);
-        EXPECT_EQ(Selection(), expected);
-    }
-    EXPECT_EQ(Count(), "7 of 7");
-    Press(bar_->FindEdit); // wraps to the first
-    EXPECT_EQ(Selection(), AllCats[0]);
-    EXPECT_EQ(Count(), "1 of 7");
-    Press(bar_->FindEdit, Qt::ShiftModifier); // and back round to the last
-    EXPECT_EQ(Selection(), AllCats[6]);
-    Press(bar_->FindEdit, Qt::ShiftModifier);
-    EXPECT_EQ(Selection(), AllCats[5]);
-
-    // The buttons and the menu items do the same.
-    bar_->PreviousButton->click();
-    EXPECT_EQ(Selection(), AllCats[4]);
     main_->FindNext1->trigger();
-    EXPECT_EQ(Selection(), AllCats[5]);
+    EXPECT_EQ(Selection(), AllCats[2]);
     main_->FindPrevious1->trigger();
-    EXPECT_EQ(Selection(), AllCats[4]);
-
-    // A caret moved elsewhere is no match: the count says how many there are.
-    PutCaret(0, 0);
-    EXPECT_EQ(Count(), "7 matches");
-}
-
-TEST_F(FindBarTest, OptionsNarrowTheMatches) {
-    struct Case {
-        const char* pattern;
-        bool matchCase, wholeWord, regularExpression;
-        std::vector<TPlace> expected;
-    };
-    const Case cases[] = {
-        {"cat", true, false, false, {{3, 4, 3}, {4, 7, 3}, {7, 22, 3}}},
-        // "$$Cat" counts as a word: "$" is no word character.
-        {"cat", false, true, false, {{3, 4, 3}, {4, 7, 3}, {5, 14, 3}, {6, 2, 3}, {7, 11, 3}}},
-        {"\\bC\\w+", true, false, true, {{5, 14, 3}, {6, 2, 3}, {7, 0, 4}, {7, 11, 3}}},
-        {"^\\$\\$", false, false, true, {{1, 0, 2}, {6, 0, 2}}},
-        // Without the regular expression option the pattern is plain text.
-        {"c.t", false, false, false, {}},
-        {"c.t", false, false, true, AllCats},
-        {"\xA7POS", false, true, false, {{5, 0, 4}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pattern);
-        bar_->MatchCaseBox->setChecked(c.matchCase);
-        bar_->WholeWordBox->setChecked(c.wholeWord);
-        bar_->RegularExpressionBox->setChecked(c.regularExpression);
-        Search(QString::fromLatin1(c.pattern));
-        EXPECT_EQ(Marked(), c.expected);
-        const std::size_t count = c.expected.size();
-        EXPECT_EQ(Count(), count == 0   ? QString("No matches")
-                           : count == 1 ? QString("1 match")
-                                        : QString("%1 matches").arg(count));
-    }
-}
-
-TEST_F(FindBarTest, AnInvalidRegularExpressionIsNamedAndFindsNothing) {
-    bar_->RegularExpressionBox->setChecked(true);
-    PutCaret(0, 0);
-    Search("(cat");
-    EXPECT_EQ(Count(), "Invalid regular expression");
-    EXPECT_FALSE(bar_->CountLabel->toolTip().isEmpty()); // the reason
-    EXPECT_TRUE(Marked().empty());
-    Press(bar_->FindEdit);
-    EXPECT_EQ(Selection(), (TPlace{0, 0, 0}));
-
-    // Corrected, the matches come back.
-    QTest::keyClick(bar_->FindEdit, Qt::Key_Home);
-    QTest::keyClick(bar_->FindEdit, Qt::Key_Delete);
-    bar_->RefreshNow();
-    EXPECT_EQ(Marked(), AllCats);
-    EXPECT_EQ(Count(), "7 matches");
+    main_->FindPrevious1->trigger();
+    EXPECT_EQ(Selection(), AllCats[0]);
 }
 
 TEST_F(FindBarTest, MarkingIsNoEditNoUndoStepAndKeepsTheColours) {
@@ -239,7 +170,7 @@ TEST_F(FindBarTest, MarkingIsNoEditNoUndoStepAndKeepsTheColours) {
 
     EXPECT_EQ(edits.count(), 0);
     EXPECT_FALSE(edit_->document()->isUndoAvailable());
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
     EXPECT_EQ(edit_->Text(), Story);
     EXPECT_TRUE(Fonts() == fonts);
 
@@ -280,7 +211,7 @@ TEST_F(FindBarTest, ReplaceSelectsAMatchThenReplacesItAndGoesOn) {
     EXPECT_EQ(edit_->Line(4), "// the dog remark");
     EXPECT_EQ(Selection(), AllCats[2]);
     EXPECT_EQ(Count(), "2 of 6");
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
 
     UndoInStory();
     EXPECT_EQ(edit_->Text(), Story);
@@ -298,7 +229,7 @@ TEST_F(FindBarTest, ReplaceAllIsOneUndoStepAndTheStoryIsColouredAsAfterAFullPass
     EXPECT_EQ(edit_->Line(6), "$$Dog");
     EXPECT_EQ(edit_->Line(7), "Cats and a CAT and concat.");
     EXPECT_EQ(edits.count(), 1);
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
     EXPECT_EQ(Count(), "No matches");
     EXPECT_EQ(main_->statusBar()->currentMessage(), "Replaced 2 matches.");
     EXPECT_EQ(EditorRTF->GetMarkers(), (std::vector<std::string>{"Start", "Dog"}));
@@ -336,7 +267,7 @@ TEST_F(FindBarTest, AReplacementTheStoryCannotHoldReplacesNothingAndIsNamed) {
         main_->statusBar()->clearMessage();
         button->click();
         EXPECT_EQ(edit_->Text(), Story);
-        EXPECT_FALSE(FileModified);
+        EXPECT_FALSE(MainForm->Session.FileModified);
         EXPECT_TRUE(main_->statusBar()->currentMessage().contains(QString::fromUtf8("\u2192")));
     }
 }

@@ -82,7 +82,7 @@ TEST_F(FontTagCommand, OkCopiesTheFontsBackAndRewritesTheHeader) {
     EXPECT_EQ(edit_->Text(), expectedText);
     EXPECT_EQ(edit_->Line(6), "Liberation Serif/16/I/00ff00");
     EXPECT_TRUE(IsColoured(BodyOffset()));
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
 }
 
 TEST_F(FontTagCommand, OkWithoutChangeStillRewritesAndColours) {
@@ -100,7 +100,7 @@ TEST_F(FontTagCommand, OkWithoutChangeStillRewritesAndColours) {
     EXPECT_EQ(EditorRTF->PlainFont.Name, "Courier New");
     EXPECT_EQ(edit_->BaseFont(), EditorRTF->PlainFont);
     EXPECT_TRUE(IsColoured(BodyOffset()));
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
 }
 
 TEST_F(FontTagCommand, CancelChangesNothingAndTheNextOpeningShowsTheStory) {
@@ -115,7 +115,7 @@ TEST_F(FontTagCommand, CancelChangesNothingAndTheNextOpeningShowsTheStory) {
     EXPECT_EQ(edit_->BaseFont(), baseFont);
     EXPECT_EQ(edit_->Text(), text);
     EXPECT_FALSE(IsColoured(BodyOffset()));
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 
     answers_.Then(ChangeFontsAndClose(QFont("Liberation Mono", 30), clRed, false, &shown));
     main_->FontTag1Click();

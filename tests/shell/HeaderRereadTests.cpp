@@ -66,7 +66,7 @@ TEST_F(HeaderRereadTest, AHeaderEditedByHandSurvivesEveryHeaderCommand) {
         EXPECT_EQ(driver.Pending(), 0u);
         EXPECT_EQ(CurrentLines(), typed);
         EXPECT_EQ(EditorRTF->Title, "Typed Title");
-        EXPECT_TRUE(FileModified);
+        EXPECT_TRUE(MainForm->Session.FileModified);
     }
 }
 
@@ -104,7 +104,7 @@ TEST_F(HeaderRereadTest, AnUnreadableHeaderOrAMissingBodyLineOpensNoDialog) {
             if (offered)
                 EXPECT_TRUE(offer.text.contains("last read")) << offer.text.toStdString();
             EXPECT_EQ(CurrentLines(), lines);
-            EXPECT_FALSE(FileModified);
+            EXPECT_FALSE(MainForm->Session.FileModified);
         }
     }
 }
@@ -134,7 +134,7 @@ TEST_F(HeaderRereadTest, TheOfferedDialogStartsFromTheLastHeaderReadAndItsOkMend
         EXPECT_FALSE(message.isEmpty());
         EXPECT_EQ(EditorRTF->Author, "New Author");
         EXPECT_EQ(CurrentLines(), good);
-        EXPECT_TRUE(FileModified);
+        EXPECT_TRUE(MainForm->Session.FileModified);
 
         // The offscreen platform does not give the window back its focus after a dialog.
         QApplication::setActiveWindow(main_);

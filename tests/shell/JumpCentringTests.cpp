@@ -2,7 +2,7 @@
 // comes from a followed link, Go to Line, the section list or the problems panel.
 #include "DialogSteps.h"
 #include "MainWindowFixture.h"
-#include "shell/ProblemsDock.h"
+#include "panels/ProblemsDock.h"
 
 #include <QAction>
 #include <QScrollBar>

@@ -3,7 +3,7 @@
 // target is typed.
 #include "MainWindowFixture.h"
 #include "core/StoryGraph.h"
-#include "shell/Windows1252.h"
+#include "widgets/Windows1252.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -84,7 +84,7 @@ TEST_F(LinkNavigationTest, FollowLinkGoesToTheMarkerLineAndGoBackReturns) {
     main_->GoBack1->trigger(); // nothing left: stays, says so
     EXPECT_EQ(CaretLine(), 1);
     EXPECT_FALSE(Message().isEmpty());
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 }
 
 TEST_F(LinkNavigationTest, TheShortcutsFollowAndGoBackFromTheStory) {

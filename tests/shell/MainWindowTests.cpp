@@ -3,7 +3,7 @@
 #include "MainWindowFixture.h"
 #include "ShownText.h"
 #include "core/Errors.h"
-#include "shell/ErrorDisplay.h"
+#include "widgets/ErrorDisplay.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -148,7 +148,7 @@ TEST_F(MainWindowStructureTest, EditActionsFollowTheFocusedControlAndTheClipboar
 
     main_->Delete1->trigger();
     EXPECT_EQ(edit_->Text(), " world\r\n");
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
     QCoreApplication::processEvents();
     EXPECT_TRUE(main_->Undo1->isEnabled());
     main_->Undo1->trigger();
@@ -210,7 +210,7 @@ TEST_F(MainWindowStructureTest, TheWelcomeTextAndTheWindow) {
     EXPECT_EQ(edit_->LineCount(), 12);
     EXPECT_EQ(edit_->Line(1), "                   QOR-Editor! V1.0");
     EXPECT_EQ(edit_->Line(7), "Click on File > Open to load a existing QOR-File");
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
     EXPECT_EQ(edit_->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_TRUE(edit_->PlainText()); // the story document switched it on
 }

@@ -4,7 +4,7 @@
 #include "MainWindowFixture.h"
 #include "ShownText.h"
 #include "core/QOREditorRTF.h"
-#include "shell/ProblemsDock.h"
+#include "panels/ProblemsDock.h"
 
 #include <QAction>
 #include <QTest>

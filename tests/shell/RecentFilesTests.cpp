@@ -1,7 +1,7 @@
 // File > Recent: the stories last opened or saved, kept in the settings file.
 #include "MainWindowFixture.h"
 #include "shell/RecentFiles.h"
-#include "shell/Windows1252.h"
+#include "widgets/Windows1252.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,7 +20,7 @@ protected:
             EditorRTF->NewDocument();
             storyText_ = edit_->Text();
             edit_->SetText({});
-            FileModified = false;
+            MainForm->Session.FileModified = false;
         }
         std::string text = storyText_;
         text.insert(text.rfind("<END>"), line + "\r\n");
@@ -95,7 +95,7 @@ TEST_F(RecentFilesTest, TheLatestEightComeFirstEachOnce) {
 
 TEST_F(RecentFilesTest, SavedStoriesAreListedAndARelativeNameIsMadeWhole) {
     ShowText("QOR 4,0\r\n<BODY>\r\nnew\r\n<END>\r\n");
-    FileModified = true;
+    MainForm->Session.FileModified = true;
     const QString saved = folder_.Path("saved.qor");
     {
         ModalDriver driver;
@@ -119,7 +119,7 @@ TEST_F(RecentFilesTest, ChoosingAnEntryOpensItAsOpenDoes) {
     Open(second);
     // A modified story is offered for saving first; Discard leaves its file alone.
     edit_->InsertLine(2, "changed");
-    ASSERT_TRUE(FileModified);
+    ASSERT_TRUE(MainForm->Session.FileModified);
     ModalDriver driver;
     MessageBoxSeen seen;
     driver.Then(Press(QMessageBox::Discard, &seen));
@@ -128,8 +128,8 @@ TEST_F(RecentFilesTest, ChoosingAnEntryOpensItAsOpenDoes) {
     EXPECT_EQ(seen.caption, "Open File");
     EXPECT_EQ(seen.text, "Current file unsaved! Save?");
     EXPECT_EQ(edit_->Line(edit_->LineCount() - 2), "first body");
-    EXPECT_EQ(CurrentFileName, QFile::encodeName(first).toStdString());
-    EXPECT_TRUE(FileNamed);
+    EXPECT_EQ(MainForm->Session.CurrentFileName, QFile::encodeName(first).toStdString());
+    EXPECT_TRUE(MainForm->Session.FileNamed);
     EXPECT_EQ(ReadBytes(second).find("changed"), std::string::npos);
     EXPECT_EQ(Listed(), (QStringList{first, second}));
 
@@ -150,7 +150,7 @@ TEST_F(RecentFilesTest, AStoryNoLongerThereIsGreyedAndLeavesTheListWhenChosen) {
     Open(deleted);
     Open(kept);
     Open(gone);
-    FileModified = true;
+    MainForm->Session.FileModified = true;
     QFile::remove(deleted);
     EXPECT_TRUE(EntryFor(kept)->isEnabled());
     EXPECT_FALSE(EntryFor(deleted)->isEnabled());
@@ -169,7 +169,7 @@ TEST_F(RecentFilesTest, AStoryNoLongerThereIsGreyedAndLeavesTheListWhenChosen) {
     EXPECT_TRUE(seen.text.contains(gone)) << seen.text.toStdString();
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_EQ(Listed(), (QStringList{kept, deleted}));
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
 }
 
 // An entry that is there but cannot be read (here a folder now holds its name)
@@ -195,8 +195,8 @@ TEST_F(RecentFilesTest, AnEntryThatCannotBeReadChangesNothing) {
     EXPECT_EQ(error.caption, "QOR Editor");
     EXPECT_TRUE(error.text.contains(other)) << error.text.toStdString();
     EXPECT_EQ(edit_->Text(), text);
-    EXPECT_EQ(CurrentFileName, QFile::encodeName(mine).toStdString());
-    EXPECT_TRUE(FileModified);
+    EXPECT_EQ(MainForm->Session.CurrentFileName, QFile::encodeName(mine).toStdString());
+    EXPECT_TRUE(MainForm->Session.FileModified);
 
     main_->Save1->trigger();
     EXPECT_EQ(ReadBytes(mine), text);
@@ -226,7 +226,7 @@ TEST_F(RecentFilesTest, TheListIsKeptAsWindows1252AndUnstorablePathsAreNotRememb
     StartUp();
     EXPECT_EQ(Listed(), (QStringList{plain, accented}));
     EntryFor(accented)->trigger();
-    EXPECT_EQ(CurrentFileName, QFile::encodeName(accented).toStdString());
+    EXPECT_EQ(MainForm->Session.CurrentFileName, QFile::encodeName(accented).toStdString());
     EXPECT_EQ(Listed(), (QStringList{accented, plain}));
 
     // A shorter list empties the keys it no longer needs.

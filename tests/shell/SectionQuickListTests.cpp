@@ -1,8 +1,8 @@
-// Search > Go to Section: a popup lists the story's markers with their lines;
-// typing filters them, Up and Down move, Enter goes to the marker's line and
-// Escape closes without moving the caret.
+// Search > Go to Section through the main window: the popup lists the story's
+// markers, Enter goes to the marker's line and Escape leaves the caret. The
+// popup's own filtering is tested on its own in tests/panels.
 #include "MainWindowFixture.h"
-#include "shell/SectionQuickList.h"
+#include "panels/SectionQuickList.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -75,30 +75,6 @@ TEST_F(SectionQuickListTest, ListsEveryMarkerWithItsLineInTheSearchMenu) {
     EXPECT_TRUE(quick_->Filter->hasFocus());
 }
 
-TEST_F(SectionQuickListTest, TypingKeepsTheNamesThatHoldItInAnyCase) {
-    Open();
-    struct Case {
-        const char* typed;
-        QStringList shown;
-    };
-    const Case cases[] = {
-        {"cav", {"Cave #x   (line 4)", "Cavern   (line 8)"}},
-        {"FOREST", {"Forest   (line 2)", "Deep forest   (line 6)"}},
-        {"p f", {"Deep forest   (line 6)"}},
-        {"line", {}}, // the line numbers are not part of the name
-        {"",
-         {"Forest   (line 2)", "Cave #x   (line 4)", "Deep forest   (line 6)",
-          "Cavern   (line 8)"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        quick_->Filter->clear();
-        QTest::keyClicks(quick_->Filter, c.typed);
-        EXPECT_EQ(Shown(), c.shown);
-        EXPECT_EQ(Current(), c.shown.value(0)); // the first one left is chosen
-    }
-}
-
 TEST_F(SectionQuickListTest, UpDownAndEnterGoToTheMarkersLine) {
     Open();
     QTest::keyClicks(quick_->Filter, "e");
@@ -119,7 +95,7 @@ TEST_F(SectionQuickListTest, UpDownAndEnterGoToTheMarkersLine) {
     EXPECT_EQ(CaretLine(), 6);
     EXPECT_EQ(edit_->textCursor().positionInBlock(), 0);
     EXPECT_TRUE(edit_->hasFocus());
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 }
 
 TEST_F(SectionQuickListTest, EscapeOrNoMatchLeavesTheCaret) {

@@ -32,7 +32,7 @@ TEST_F(SectionsTest, CommandListsTheMarkersOfTheCurrentTextModelessly) {
     EXPECT_TRUE(SectionsForm->isVisible());
     EXPECT_FALSE(SectionsForm->isModal());
     EXPECT_EQ(Entries(), QStringList({"Intro", "$$ y", QStringLiteral("Caf\u00e9")}));
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 
     // The list follows the text only when the command runs again.
     edit_->InsertLine(0, "$$Prologue");
@@ -98,7 +98,7 @@ TEST_F(SectionsTest, DoubleClickAndEnterJumpToTheMarkerLine) {
     EXPECT_EQ(edit_->SelStart(), 0u);
     EXPECT_EQ(edit_->verticalScrollBar()->value(), 0);
     EXPECT_TRUE(SectionsForm->isVisible()); // Enter does not press Close
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 }
 
 TEST_F(SectionsTest, EntryWhoseLineIsGoneMovesNothing) {

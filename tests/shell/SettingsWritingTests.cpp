@@ -47,7 +47,7 @@ TEST_F(SettingsWritingTest, TheBackgroundChosenInConfigureEditorOutlastsARestart
     ASSERT_EQ(edit_->BackgroundColor(), expected);
 
     Answering({ChooseFile(folder_.Path("first.qor"))}, [&] { main_->Saveto1->trigger(); });
-    ASSERT_FALSE(FileModified);
+    ASSERT_FALSE(MainForm->Session.FileModified);
     ASSERT_TRUE(main_->close()); // nothing unsaved: no question
 
     Restart();
@@ -60,7 +60,7 @@ TEST_F(SettingsWritingTest, AFullDiskAtCloseOffersToQuitWithoutTheSettingsTheSec
     StartUp();
     const std::string before = ReadBytes(Ini());
     ShowText("QOR 4,0\r\n<BODY>\r\nwork\r\n<END>\r\n");
-    FileModified = true;
+    MainForm->Session.FileModified = true;
     const FileSizeLimit fullDisk(0);
 
     // The first time the error is shown and the editor stays.

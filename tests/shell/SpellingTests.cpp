@@ -4,13 +4,13 @@
 #include "MainWindowFixture.h"
 #include "TempFolder.h"
 #include "core/QOREditorRTF.h"
+#include "panels/SpellChecker.h"
 #include "settings/SettingsFileName.h"
-#include "shell/LongLines.h"
-#include "shell/QtRichEdit.h"
-#include "shell/SpellChecker.h"
 #include "shell/SpellingMenu.h"
-#include "shell/TextMarks.h"
 #include "spelling/DictionaryFolders.h"
+#include "storycontrol/LongLines.h"
+#include "storycontrol/QtRichEdit.h"
+#include "storycontrol/TextMarks.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,9 +2,9 @@
 #include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
 #include "core/FontDescriptor.h"
-#include "shell/ErrorDisplay.h"
 #include "shell/SplashForm.h"
 #include "tagdialogs/SectionsForm.h"
+#include "widgets/ErrorDisplay.h"
 
 #include <QAction>
 #include <QDir>
@@ -55,7 +55,7 @@ TEST_F(StartupTest, FirstStartWritesTheDefaultsAndReadsThemBack) {
     EXPECT_EQ(edit_->BackgroundColor(), clBlack);
     EXPECT_EQ(edit_->BaseFont(), EditorRTF->PlainFont);
     EXPECT_FALSE(FirstRun);
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
     EXPECT_TRUE(main_->isVisible());
     // The welcome text stays; quitting at once writes nothing and asks nothing.
     EXPECT_EQ(edit_->Line(6), "Click on File > New to create a new QOR-File");
@@ -110,7 +110,7 @@ TEST_F(StartupTest, AVersionWithAFullStopStopsTheSettingsButNotTheStory) {
         EXPECT_TRUE(error.text.contains(part)) << part << " in " << error.text.toStdString();
     EXPECT_NE(EditorRTF->Title, "Read"); // later keys were not read
     EXPECT_EQ(edit_->Line(19), "body");  // the story was opened all the same
-    EXPECT_EQ(CurrentFileName, QFile::encodeName(story).toStdString());
+    EXPECT_EQ(MainForm->Session.CurrentFileName, QFile::encodeName(story).toStdString());
     EXPECT_FALSE(FirstRun);
 }
 
@@ -133,8 +133,8 @@ TEST_F(StartupTest, TheCommandLineStory) {
     EXPECT_EQ(edit_->Line(0), "QOR 4,0");
     EXPECT_EQ(edit_->Line(19), "Once");
     // The story is named by its path: Save writes it back without asking.
-    EXPECT_TRUE(FileNamed);
-    EXPECT_EQ(CurrentFileName, folder_.PathBytes("story.qor"));
+    EXPECT_TRUE(MainForm->Session.FileNamed);
+    EXPECT_EQ(MainForm->Session.CurrentFileName, folder_.PathBytes("story.qor"));
     edit_->InsertLine(20, "Twice");
     ModalDriver noDialog; // a file dialog here would fail the test
     main_->Save1->trigger();
@@ -160,8 +160,8 @@ TEST_F(StartupTest, TwoArgumentsOpenNothingAndAMissingFileSaysSo) {
     EXPECT_EQ(seen.shown, "Cannot open File '" + missing + "'");
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     // A story that did not open is not named by that path.
-    EXPECT_FALSE(FileNamed);
-    EXPECT_TRUE(CurrentFileName.empty());
+    EXPECT_FALSE(MainForm->Session.FileNamed);
+    EXPECT_TRUE(MainForm->Session.CurrentFileName.empty());
 }
 
 TEST_F(StartupTest, AFolderThatCannotTakeTheSettingsFileRunsOnDefaults) {
@@ -188,7 +188,7 @@ TEST_F(StartupTest, AFolderThatCannotTakeTheSettingsFileRunsOnDefaults) {
     EXPECT_FALSE(PlainTextMode);
 
     // Closing a modified story does not fail again over the settings.
-    FileModified = true;
+    MainForm->Session.FileModified = true;
     ModalDriver driver;
     driver.Then(Press(QMessageBox::No));
     EXPECT_TRUE(main_->close());
@@ -203,7 +203,7 @@ protected:
         WriteBytes(Ini(), "; my settings\r\n[Editor]\r\n  BGColor = 123456 \r\nMine=kept\r\n");
         StartUp();
         ShowText("QOR 4,0\r\n<BODY>\r\nwork\r\n<END>\r\n");
-        FileModified = true;
+        MainForm->Session.FileModified = true;
     }
     // Closes, answering the question; true when the window closed.
     bool CloseAnswering(QMessageBox::StandardButton answer,
@@ -228,7 +228,7 @@ protected:
 TEST_F(CloseTest, CancelKeepsTheProgramOpenAndWritesNothing) {
     EXPECT_FALSE(CloseAnswering(QMessageBox::Cancel));
     EXPECT_EQ(ReadBytes(Ini()), untouched);
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
 }
 
 TEST_F(CloseTest, NoWritesTheSettingsKeepingTheFilesOwnLines) {
@@ -251,7 +251,7 @@ TEST_F(CloseTest, NoWritesTheSettingsKeepingTheFilesOwnLines) {
 TEST_F(CloseTest, YesWithoutANameAndTheDialogCancelledKeepsTheStory) {
     EXPECT_FALSE(CloseAnswering(QMessageBox::Yes, {ChooseFile(QString())}));
     EXPECT_EQ(ReadBytes(Ini()), untouched);
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
 }
 
 TEST_F(CloseTest, YesSavesTheStoryThenTheSettings) {
@@ -272,7 +272,7 @@ TEST_F(CloseTest, SettingsThatCannotBeWrittenKeepTheProgramOpen) {
     EXPECT_TRUE(error.text.contains("QOREditor.ini")) << error.text.toStdString();
     EXPECT_EQ(ReadBytes(Ini()), untouched);
     EXPECT_TRUE(main_->isVisible());
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
 }
 
 TEST_F(CloseTest, ASavedStoryWhoseSettingsCannotBeWrittenStaysOpenUntilTheNextClose) {
@@ -284,7 +284,7 @@ TEST_F(CloseTest, ASavedStoryWhoseSettingsCannotBeWrittenStaysOpenUntilTheNextCl
     EXPECT_EQ(ReadBytes(story), "QOR 4,0\r\n<BODY>\r\nwork\r\n<END>\r\n");
     EXPECT_TRUE(main_->isVisible());
     // Nothing is unsaved any more, so the next close neither asks nor writes.
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
     EXPECT_TRUE(main_->close());
 }
 
@@ -292,7 +292,7 @@ TEST_F(CloseTest, AFailedSaveKeepsTheProgramOpen) {
     const QString story = folder_.Path("no-such-folder/saved.qor");
     EXPECT_FALSE(CloseAnswering(QMessageBox::Yes, {ChooseFile(story), Press(QMessageBox::Ok)}));
     EXPECT_EQ(ReadBytes(Ini()), untouched);
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
 }
 
 TEST_F(StartupTest, QuitEndsTheProgramWhileTheSectionsWindowIsOpen) {

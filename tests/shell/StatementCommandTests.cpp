@@ -37,9 +37,9 @@ protected:
         MainWindowTest::TearDown();
         InsertMode = TInsertMode::AtCaret;
         UpdateMode = TUpdateMode::KeyUp;
-        FileModified = false;
-        FileNamed = false;
-        CurrentFileName.clear();
+        MainForm->Session.FileModified = false;
+        MainForm->Session.FileNamed = false;
+        MainForm->Session.CurrentFileName.clear();
     }
 
     // Loads the story and puts the caret at the start of its "Once upon a time" line.
@@ -98,8 +98,8 @@ TEST_F(StatementCommandTest, InsertImageNamesAPictureBesideTheNamedStoryRelative
     ImageForm->ImageFileName = folder_.PathBytes(QStringLiteral("door.bmp"));
     ImageForm->UpdateStatement(); // shows the full path while no story is named
     OpenStory(0);
-    FileNamed = true;
-    CurrentFileName = folder_.PathBytes(QStringLiteral("story.qor"));
+    MainForm->Session.FileNamed = true;
+    MainForm->Session.CurrentFileName = folder_.PathBytes(QStringLiteral("story.qor"));
     Answering({On<TImageForm>([](TImageForm* form) { form->Button2->click(); })},
               [this] { main_->InsertIMAGE1Click(); });
     EXPECT_EQ(SavedStory(), Expected(0, "\xA7IMAGE <door.bmp> [100/100]\r\n"));
@@ -159,7 +159,7 @@ TEST_F(StatementCommandTest, InsertMarkerAddsDollarsAndLeavesTheColours) {
                   [this] { main_->InsertMarker1Click(); });
         EXPECT_EQ(preset, QStringLiteral("New Marker"));
         EXPECT_TRUE(IsKeywordColoured("<BODY>")); // the other lines keep their colours
-        EXPECT_TRUE(FileModified);
+        EXPECT_TRUE(MainForm->Session.FileModified);
         EXPECT_EQ(SavedStory(), Expected(c.mode, c.marker + "\r\n"));
     }
 

@@ -90,7 +90,7 @@ TEST_F(StoryInputTest, AFileDroppedOnTheStoryIsOpenedAfterTheSaveQuestion) {
     edit_->InsertLine(edit_->LineCount() - 1, "Dropped body");
     WriteBytes(path, edit_->Text());
     ShowText("unsaved work\r\n");
-    FileModified = true;
+    MainForm->Session.FileModified = true;
 
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
@@ -111,9 +111,9 @@ TEST_F(StoryInputTest, AFileDroppedOnTheStoryIsOpenedAfterTheSaveQuestion) {
     EXPECT_TRUE(WaitFor([&] { return edit_->Text().find("Dropped body") != std::string::npos; }));
 
     EXPECT_EQ(question.caption, "Open File");
-    EXPECT_EQ(CurrentFileName, folder_.PathBytes("dropped.qor"));
-    EXPECT_TRUE(FileNamed);
-    EXPECT_FALSE(FileModified);
+    EXPECT_EQ(MainForm->Session.CurrentFileName, folder_.PathBytes("dropped.qor"));
+    EXPECT_TRUE(MainForm->Session.FileNamed);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 }
 
 } // namespace

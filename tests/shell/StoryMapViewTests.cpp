@@ -2,8 +2,8 @@
 // lays them out; clicks on them move the caret, and the map follows edits once
 // typing pauses.
 #include "MainWindowFixture.h"
-#include "shell/StoryMapCanvas.h"
-#include "shell/StoryMapView.h"
+#include "panels/StoryMapCanvas.h"
+#include "panels/StoryMapView.h"
 
 #include <QAction>
 #include <QElapsedTimer>

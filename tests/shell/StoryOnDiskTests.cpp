@@ -56,7 +56,7 @@ protected:
         driver.Then(ChooseFile(path_));
         main_->Open1->trigger();
         ASSERT_EQ(driver.Pending(), 0u);
-        ASSERT_FALSE(FileModified);
+        ASSERT_FALSE(MainForm->Session.FileModified);
         opened_ = edit_->Text();
     }
 
@@ -84,9 +84,9 @@ TEST_F(StoryOnDiskTest, AnUnmodifiedStoryIsReloadedKeepingTheCaretLine) {
         WriteAsAnotherProgram(path_, theirs, writer);
         EXPECT_TRUE(WaitFor([&] { return edit_->Text() == theirs; }));
         EXPECT_EQ(CaretLine(), 22);
-        EXPECT_FALSE(FileModified);
-        EXPECT_TRUE(FileNamed);
-        EXPECT_EQ(CurrentFileName, QFile::encodeName(path_).toStdString());
+        EXPECT_FALSE(MainForm->Session.FileModified);
+        EXPECT_TRUE(MainForm->Session.FileNamed);
+        EXPECT_EQ(MainForm->Session.CurrentFileName, QFile::encodeName(path_).toStdString());
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(StoryOnDiskTest, AModifiedStoryAsksWhetherToReloadOverwriteOrSaveElsewher
         QFile::remove(elsewhere);
         edit_->InsertLine(20, "My line " + std::to_string(++round));
         const std::string mine = edit_->Text();
-        ASSERT_TRUE(FileModified);
+        ASSERT_TRUE(MainForm->Session.FileModified);
 
         ModalDriver driver;
         MessageBoxSeen seen;
@@ -130,10 +130,11 @@ TEST_F(StoryOnDiskTest, AModifiedStoryAsksWhetherToReloadOverwriteOrSaveElsewher
         EXPECT_EQ(ReadBytes(path_) == mine, c.diskIsMine);
         EXPECT_EQ(ReadBytes(path_) == theirs, !c.diskIsMine);
         EXPECT_EQ(ReadBytes(elsewhere) == mine, c.elsewhereIsMine);
-        EXPECT_EQ(FileModified, c.modifiedAfter);
+        EXPECT_EQ(MainForm->Session.FileModified, c.modifiedAfter);
         if (c.elsewhereIsMine) {
             // The story is the one saved elsewhere now: back to the first file.
-            EXPECT_EQ(CurrentFileName, QFile::encodeName(elsewhere).toStdString());
+            EXPECT_EQ(MainForm->Session.CurrentFileName,
+                      QFile::encodeName(elsewhere).toStdString());
             driver.Then(ChooseFile(path_));
             main_->Open1->trigger();
             ASSERT_EQ(driver.Pending(), 0u);
@@ -146,7 +147,7 @@ TEST_F(StoryOnDiskTest, AModifiedStoryAsksWhetherToReloadOverwriteOrSaveElsewher
             EXPECT_EQ(driver.Pending(), 0u);
             EXPECT_EQ(again.caption, "File Changed");
             EXPECT_EQ(ReadBytes(path_), theirs);
-            EXPECT_TRUE(FileModified);
+            EXPECT_TRUE(MainForm->Session.FileModified);
         }
     }
 }
@@ -165,20 +166,20 @@ TEST_F(StoryOnDiskTest, SaveAsksWhenTheFileChangedSinceItWasOpened) {
     EXPECT_EQ(driver.Pending(), 0u);
     EXPECT_EQ(seen.caption, "File Changed");
     EXPECT_EQ(ReadBytes(path_), mine);
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 }
 
 TEST_F(StoryOnDiskTest, AFileDeletedOnDiskKeepsTheTextAndMarksItModified) {
     ASSERT_TRUE(QFile::remove(path_));
-    EXPECT_TRUE(WaitFor([] { return FileModified; }));
+    EXPECT_TRUE(WaitFor([] { return MainForm->Session.FileModified; }));
     EXPECT_EQ(edit_->Text(), opened_);
-    EXPECT_TRUE(FileNamed);
+    EXPECT_TRUE(MainForm->Session.FileNamed);
     EXPECT_TRUE(main_->isWindowModified());
 
     ModalDriver driver; // Save writes it again without a question
     main_->Save1->trigger();
     EXPECT_EQ(ReadBytes(path_), opened_);
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 }
 
 TEST_F(StoryOnDiskTest, TheEditorsOwnSaveIsNoOtherWriter) {
@@ -191,7 +192,7 @@ TEST_F(StoryOnDiskTest, TheEditorsOwnSaveIsNoOtherWriter) {
     main_->CheckStoryOnDisk();
     EXPECT_EQ(driver.Seen(), QStringList{});
     EXPECT_EQ(ReadBytes(path_), edit_->Text());
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 }
 
 TEST(FileIdentityTest, TellsAnotherWritersFileApart) {

@@ -37,7 +37,7 @@ TEST_F(TextInsertionTest, AtTheCaretTheStatementGetsALineOfItsOwn) {
         main_->InsertText("XY");
         EXPECT_EQ(edit_->Text(), c.expected);
         EXPECT_EQ(edit_->SelStart(), c.caretAfter);
-        EXPECT_TRUE(FileModified); // an edit like any other
+        EXPECT_TRUE(MainForm->Session.FileModified); // an edit like any other
     }
 }
 
@@ -81,7 +81,7 @@ TEST_F(TextInsertionTest, AtTheTextEndTheStatementGoesAboveTheLastLine) {
         UpdateMode = TUpdateMode::Change;
         main_->InsertText("\xA7SELECT Go?\r\n\xA7&");
         EXPECT_EQ(edit_->Text(), "<BODY>\r\nbody\r\n\xA7SELECT Go?\r\n\xA7&\r\n<END>\r\n");
-        EXPECT_TRUE(FileModified);
+        EXPECT_TRUE(MainForm->Session.FileModified);
         EXPECT_TRUE(IsColoured(0)); // mode 1 coloured on the change
         UpdateMode = TUpdateMode::KeyUp;
     }

@@ -4,9 +4,9 @@
 #include "LayoutCheck.h"
 #include "MainWindowFixture.h"
 #include "core/QOREditorRTF.h"
+#include "panels/StoryMapView.h"
 #include "shell/SpellingMenu.h"
-#include "shell/StoryMapView.h"
-#include "shell/TextMarks.h"
+#include "storycontrol/TextMarks.h"
 
 #include <QAction>
 #include <QFile>
@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, TheSampleStoryWithProblemsMapAndSpellingTogether) {
     ASSERT_TRUE(ShowWindow());
     ASSERT_EQ(edit_->BackgroundColor(), clBlack);
     EditorRTF->LoadFromText(story);
-    FileModified = false;
+    MainForm->Session.FileModified = false;
 
     auto* spelling = main_->findChild<TSpellingMenu*>();
     ASSERT_NE(spelling, nullptr);

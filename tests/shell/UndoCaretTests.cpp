@@ -2,11 +2,11 @@
 // the underlines of the text it brings back return with it.
 #include "MainWindowFixture.h"
 #include "core/QOREditorRTF.h"
-#include "shell/FindBar.h"
-#include "shell/SpellChecker.h"
+#include "panels/FindBar.h"
+#include "panels/SpellChecker.h"
 #include "shell/SpellingMenu.h"
-#include "shell/TextMarks.h"
 #include "spelling/Speller.h"
+#include "storycontrol/TextMarks.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -46,10 +46,10 @@ TEST_F(UpdateModesTest, EveryChangeMarksTheStoryModifiedAndModeOneColours) {
             ShowText(Story);
             UpdateMode = UpdateModeFromNumber(mode);
             PlainTextMode = plain;
-            ASSERT_FALSE(FileModified);
+            ASSERT_FALSE(MainForm->Session.FileModified);
             // A line inserted through the line list is a change like typing.
             edit_->InsertLine(1, "typed");
-            EXPECT_TRUE(FileModified);
+            EXPECT_TRUE(MainForm->Session.FileModified);
             EXPECT_EQ(IsColoured(0), mode == 1 && !plain);
         }
     }
@@ -63,7 +63,7 @@ TEST_F(UpdateModesTest, UpdateViewColoursUnlessPlainText) {
     PlainTextMode = false;
     main_->UpdateView1Click();
     EXPECT_TRUE(IsColoured(0));
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 }
 
 TEST_F(UpdateModesTest, UpdateViewStartsDisabled) {
@@ -72,17 +72,17 @@ TEST_F(UpdateModesTest, UpdateViewStartsDisabled) {
 
 TEST_F(UpdateModesTest, RePrecacheReadsTheHeaderWithoutColouringOrModifying) {
     EditorRTF->NewDocument();
-    FileModified = false;
+    MainForm->Session.FileModified = false;
     const int titleLine = 17; // no user fonts
     ASSERT_EQ(edit_->Line(titleLine - 1), "<TITLE>");
     edit_->DeleteLine(titleLine);
     edit_->InsertLine(titleLine, "Chapter Two");
-    FileModified = false;
+    MainForm->Session.FileModified = false;
     const std::string before = edit_->Text();
     main_->RePrecache1Click();
     EXPECT_EQ(EditorRTF->Title, "Chapter Two");
     EXPECT_EQ(edit_->Text(), before);
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 }
 
 TEST_F(UpdateModesTest, RePrecacheOfANonStoryShowsTheStoryFileError) {

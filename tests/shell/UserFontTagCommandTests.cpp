@@ -80,7 +80,7 @@ TEST_F(UserFontTagCommand, OkReplacesTheUserFontsWithCopiesAndRewritesTheHeader)
     EXPECT_EQ(edit_->Line(14), "Courier New/10/I/00ff00");
     EXPECT_EQ(edit_->FontAt(edit_->Text().find("Big")), expected[1]);
     EXPECT_TRUE(IsColoured(BodyOffset()));
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
     // The document and the dialog hold fonts of their own.
     for (int i = 0; i < EditorRTF->UserFonts.Count(); ++i)
         EXPECT_NE(EditorRTF->UserFonts.Get(i), UserFontTagForm->FontList.Get(i));
@@ -92,7 +92,7 @@ TEST_F(UserFontTagCommand, ClearAllThenOkLeavesAnEmptyUserFontBlock) {
     EXPECT_TRUE(EditorRTF->UserFonts.IsEmpty());
     EXPECT_EQ(edit_->Line(12), "<UFONT>");
     EXPECT_EQ(edit_->Line(13), "<CONTROLS>");
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
 }
 
 TEST_F(UserFontTagCommand, OkWithoutChangeStillRewritesAndColours) {
@@ -103,7 +103,7 @@ TEST_F(UserFontTagCommand, OkWithoutChangeStillRewritesAndColours) {
     EXPECT_EQ(UserFonts(), before);
     EXPECT_EQ(edit_->Text(), text);
     EXPECT_TRUE(IsColoured(BodyOffset()));
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(MainForm->Session.FileModified);
 }
 
 // Cancel leaves the story alone, and the next opening starts again from it.
@@ -115,7 +115,7 @@ TEST_F(UserFontTagCommand, CancelChangesNothing) {
     EXPECT_EQ(UserFonts(), before);
     EXPECT_EQ(edit_->Text(), text);
     EXPECT_FALSE(IsColoured(BodyOffset()));
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 
     QStringList shown;
     answers_.Then(WorkAndClose(DeleteSecond, false, &shown));

@@ -1,9 +1,9 @@
 // The View menu: line numbers, word wrap and zoom, and how they, the window's
 // place and size are kept in the settings file between runs.
 #include "MainWindowFixture.h"
-#include "shell/FontConversion.h"
-#include "shell/LineNumberGutter.h"
-#include "shell/ViewOptions.h"
+#include "panels/LineNumberGutter.h"
+#include "panels/ViewOptions.h"
+#include "widgets/FontConversion.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -189,7 +189,7 @@ TEST_F(ViewMenuTest, WordWrapWrapsOnScreenOnlyAndTheStoryStaysAsItWas) {
     const QString saved = folder_.Path("wrapped.qor");
     EditorRTF->SaveToFile(QFile::encodeName(saved).toStdString());
     EXPECT_EQ(ReadBytes(saved), text);
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
 
     main_->WordWrap1->trigger();
     EXPECT_EQ(edit_->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -228,7 +228,7 @@ TEST_F(ViewMenuTest, ZoomScalesTheDrawnFontsButNotTheStorysFonts) {
     EXPECT_EQ(edit_->FontAt(8), title);
     EXPECT_EQ(edit_->FontAt(0), base);
     EXPECT_EQ(edit_->Text(), text);
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(MainForm->Session.FileModified);
     EXPECT_FALSE(edit_->document()->isUndoAvailable());
 
     // A font given while zoomed is drawn zoomed too.
@@ -299,7 +299,7 @@ protected:
     }
     // Closes with a modified story, answering No: the original settings are written.
     void CloseSavingSettings() {
-        FileModified = true;
+        MainForm->Session.FileModified = true;
         ModalDriver driver;
         driver.Then(Press(QMessageBox::No));
         EXPECT_TRUE(main_->close());

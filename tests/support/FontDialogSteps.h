@@ -1,8 +1,8 @@
 #pragma once
 // ModalDriver steps for the font and colour dialogs that the header dialogs open.
 #include "ModalDriver.h"
-#include "shell/FontConversion.h"
 #include "tagdialogs/FontDialogs.h"
+#include "widgets/FontConversion.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -5,11 +5,11 @@
 #include "TempFolder.h"
 #include "WaitFor.h"
 #include "shell/EditorGlobals.h"
-#include "shell/ErrorDisplay.h"
 #include "shell/Forms.h"
 #include "shell/MainForm.h"
-#include "shell/QtRichEdit.h"
 #include "shell/SplashForm.h"
+#include "storycontrol/QtRichEdit.h"
+#include "widgets/ErrorDisplay.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -32,7 +32,7 @@ protected:
     // Puts `text` into the editor as if loaded, fields untouched, and clears the flag.
     void ShowText(const std::string& text) {
         edit_->SetText(text);
-        FileModified = false;
+        MainForm->Session.FileModified = false;
     }
     // Shows the main window as it is after the start-up step, active; true once it
     // is on screen.

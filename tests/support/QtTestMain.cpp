@@ -1,6 +1,6 @@
 // Runs GoogleTest inside a QApplication on the offscreen platform, so widget tests
 // drive real widgets without a display.
-#include "shell/FontSubstitutes.h"
+#include "widgets/FontSubstitutes.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

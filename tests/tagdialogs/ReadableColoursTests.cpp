@@ -1,12 +1,12 @@
 // Readable colours on the header dialogs' black background: the contrast rule,
 // font samples that would vanish, frames and arrows that must show, and captions
 // that look disabled when they are.
-#include "shell/FontConversion.h"
 #include "tagdialogs/ConfigEditorForm.h"
 #include "tagdialogs/DataTagForm.h"
 #include "tagdialogs/FontTagForm.h"
 #include "tagdialogs/ReadableColours.h"
 #include "tagdialogs/UserFontTagForm.h"
+#include "widgets/FontConversion.h"
 
 #include <QCheckBox>
 #include <QLabel>
