@@ -1,0 +1,113 @@
+#include "lsp/MessageFraming.h"
+
+#include <cctype>
+#include <istream>
+#include <optional>
+#include <ostream>
+
+namespace qor::lsp {
+
+namespace {
+
+// One header line without its CR LF (a bare LF is taken too); nothing at the end
+// of the input. Header lines are short: a longer one is cut, not kept whole.
+std::optional<std::string> ReadHeaderLine(std::istream& in) {
+    constexpr std::size_t MaxHeaderLine = 1024;
+    std::string line;
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            return line;
+        }
+        if (line.size() < MaxHeaderLine)
+            line.push_back(static_cast<char>(c));
+    }
+    return std::nullopt;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The value of a Content-Length line: decimal digits only, with blanks around.
+std::optional<std::size_t> ReadLength(std::string_view value) {
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+        value.remove_suffix(1);
+    if (value.empty() || value.size() > 18)
+        return std::nullopt;
+    std::size_t length = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        length = length * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return length;
+}
+
+} // namespace
+
+TFrame TMessageReader::Next() {
+    std::optional<std::size_t> length;
+    bool lengthBroken = false;
+    bool sawHeader = false;
+    for (;;) {
+        const std::optional<std::string> line = ReadHeaderLine(in_);
+        if (!line)
+            return {TFrameStatus::End, {}, sawHeader ? "input ended inside a header" : ""};
+        if (line->empty()) {
+            if (!sawHeader)
+                continue; // stray blank lines between messages
+            break;
+        }
+        sawHeader = true;
+        const std::size_t colon = line->find(':');
+        if (colon == std::string::npos)
+            continue; // not a header field; the length decides
+        // A key that only ends in the name is the rest of a message cut short by a
+        // wrong length, run into the next header: taking it finds the next message.
+        const std::string_view key = std::string_view(*line).substr(0, colon);
+        constexpr std::string_view LengthKey = "Content-Length";
+        if (key.size() >= LengthKey.size() &&
+            EqualsNoCase(key.substr(key.size() - LengthKey.size()), LengthKey)) {
+            length = ReadLength(std::string_view(*line).substr(colon + 1));
+            lengthBroken = !length;
+        }
+    }
+    if (!length)
+        return {TFrameStatus::Skipped,
+                {},
+                lengthBroken ? "unreadable Content-Length" : "header without Content-Length"};
+
+    if (*length > maxBytes_) {
+        in_.ignore(static_cast<std::streamsize>(*length));
+        if (static_cast<std::size_t>(in_.gcount()) < *length)
+            return {TFrameStatus::End, {}, "input ended inside a message"};
+        return {TFrameStatus::Skipped,
+                {},
+                "message of " + std::to_string(*length) + " bytes is over the limit of " +
+                    std::to_string(maxBytes_)};
+    }
+    TFrame frame;
+    frame.Body.resize(*length);
+    in_.read(frame.Body.data(), static_cast<std::streamsize>(*length));
+    if (static_cast<std::size_t>(in_.gcount()) < *length)
+        return {TFrameStatus::End, {}, "input ended inside a message"};
+    frame.Status = TFrameStatus::Message;
+    return frame;
+}
+
+void WriteMessage(std::ostream& out, const std::string& json) {
+    out << "Content-Length: " << json.size() << "\r\n\r\n" << json;
+    out.flush();
+}
+
+} // namespace qor::lsp
