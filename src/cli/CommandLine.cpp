@@ -20,7 +20,7 @@ std::vector<std::string> ArgumentsOf(int argc, const char* const* argv) {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-// The name the help and the complaints go by: the program's own file name when
+// The name the help goes by: the program's own file name when
 // it is qor-story, else the editor's.
 std::string ProgramName(int argc, const char* const* argv) {
     if (argc < 1 || !argv[0])
@@ -43,11 +43,11 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::ostrea
         out << HelpText(program);
         return ExitOk;
     case TProgramMode::Version:
-        out << VersionText(program);
+        out << VersionText();
         return ExitOk;
     case TProgramMode::UsageError:
-        err << program << ": " << TerminalText(request.Error) << "\n"
-            << "Try '" << program << " --help' for more information.\n";
+        err << "qor-editor: " << TerminalText(request.Error) << "\n"
+            << "Try 'qor-editor --help' for more information.\n";
         return ExitTrouble;
     case TProgramMode::Check:
         return RunCheck(

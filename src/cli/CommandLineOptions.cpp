@@ -306,8 +306,8 @@ std::string HelpText(const std::string& program) {
            "     or the command line is wrong\n";
 }
 
-std::string VersionText(const std::string& program) {
-    return program + " " QOR_VERSION_TEXT "\n";
+std::string VersionText() {
+    return "qor-editor " QOR_VERSION_TEXT "\n";
 }
 
 } // namespace qor

@@ -43,9 +43,9 @@ struct TCommandLineRequest {
 // first of --help, --version and a usage error decides. "--" ends the options.
 TCommandLineRequest ParseCommandLine(const std::vector<std::string>& args);
 
-// The help and the version line, under the name the program was started as
-// ("qor-editor" or "qor-story").
+// The help, under the name the program was started as ("qor-editor" or
+// "qor-story").
 std::string HelpText(const std::string& program = "qor-editor");
-std::string VersionText(const std::string& program = "qor-editor");
+std::string VersionText();
 
 } // namespace qor

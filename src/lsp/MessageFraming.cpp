@@ -26,16 +26,6 @@ std::optional<std::string> ReadHeaderLine(std::istream& in) {
     return std::nullopt;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // The value of a Content-Length line: decimal digits only, with blanks around.
 std::optional<std::size_t> ReadLength(std::string_view value) {
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
@@ -69,18 +59,18 @@ TFrame TMessageReader::Next() {
             break;
         }
         sawHeader = true;
-        const std::size_t colon = line->find(':');
-        if (colon == std::string::npos)
-            continue; // not a header field; the length decides
-        // A key that only ends in the name is the rest of a message cut short by a
-        // wrong length, run into the next header: taking it finds the next message.
-        const std::string_view key = std::string_view(*line).substr(0, colon);
-        constexpr std::string_view LengthKey = "Content-Length";
-        if (key.size() >= LengthKey.size() &&
-            EqualsNoCase(key.substr(key.size() - LengthKey.size()), LengthKey)) {
-            length = ReadLength(std::string_view(*line).substr(colon + 1));
-            lengthBroken = !length;
-        }
+        // The field is looked for anywhere in the line: text before it is the rest
+        // of a message cut short by a wrong length, run into the next header, and
+        // taking the field finds the next message.
+        std::string lower = *line;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        constexpr std::string_view LengthField = "content-length:";
+        const std::size_t field = lower.rfind(LengthField);
+        if (field == std::string::npos)
+            continue; // another field; the length decides
+        length = ReadLength(std::string_view(*line).substr(field + LengthField.size()));
+        lengthBroken = !length;
     }
     if (!length)
         return {TFrameStatus::Skipped,
