@@ -40,12 +40,11 @@ void MeasureStory(std::size_t lines) {
     };
     send(Message("initialize", {{"capabilities", json::object()}}, 1));
     send(Message("initialized", json::object()));
-    send(Message("textDocument/didOpen",
-                 {{"textDocument",
-                   {{"uri", Uri},
-                    {"languageId", "qor"},
-                    {"version", 1},
-                    {"text", Windows1252ToUtf8(GenerateStory(lines))}}}}));
+    send(Message("textDocument/didOpen", {{"textDocument",
+                                           {{"uri", Uri},
+                                            {"languageId", "qor"},
+                                            {"version", 1},
+                                            {"text", Windows1252ToUtf8(GenerateStory(lines))}}}}));
 
     // A link in the middle of the story, for the definition request.
     const lsp::TTextDocument& document = *server.Document(Uri);
@@ -78,8 +77,8 @@ void MeasureStory(std::size_t lines) {
         lines >= 80000 ? 9 : 15,
         {typeOne, [&] { send(Message("textDocument/definition", at, ++id)); },
          [&] {
-             send(Message("textDocument/semanticTokens/full",
-                          {{"textDocument", {{"uri", Uri}}}}, ++id));
+             send(Message("textDocument/semanticTokens/full", {{"textDocument", {{"uri", Uri}}}},
+                          ++id));
          }},
         {}, CLOCK_THREAD_CPUTIME_ID);
     std::printf("%zu lines, %zu sections, %zu links\n", lines, graph.Sections.size(),
@@ -90,8 +89,8 @@ void MeasureStory(std::size_t lines) {
                 times[1].Wall, times[1].Cpu);
     std::printf("  semantic tokens, full      %8.1f ms wall %8.1f ms cpu (goal 20 ms)\n",
                 times[2].Wall, times[2].Cpu);
-    const std::string size = lines % 1000 == 0 ? std::to_string(lines / 1000) + "k"
-                                               : std::to_string(lines);
+    const std::string size =
+        lines % 1000 == 0 ? std::to_string(lines / 1000) + "k" : std::to_string(lines);
     std::printf("BENCH lsp_diagnostics_ms_%s %.3f\n", size.c_str(), times[0].Wall);
     std::printf("BENCH lsp_definition_ms_%s %.3f\n", size.c_str(), times[1].Wall);
     std::printf("BENCH lsp_semantic_tokens_ms_%s %.3f\n", size.c_str(), times[2].Wall);

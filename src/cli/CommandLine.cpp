@@ -3,11 +3,11 @@
 #include "cli/CommandLineOptions.h"
 #include "cli/StoryModes.h"
 #include "cli/TerminalText.h"
+#include "lsp/DescriptorInput.h"
 #include "lsp/LanguageServer.h"
 #include "settings/SettingsFileName.h"
 #include "spelling/PersonalWordList.h"
 
-#include <iostream>
 #include <ostream>
 #include <utility>
 
@@ -62,7 +62,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::ostrea
         lsp::TServerOptions options;
         options.Version = QOR_VERSION_TEXT;
         options.PersonalWordList = PersonalWordListFileName;
-        return lsp::RunLanguageServer(std::cin, out, err, options);
+        lsp::TDescriptorInput in(0); // standard input
+        return lsp::RunLanguageServer(in, out, err, options);
     }
     case TProgramMode::Map:
         return RunMap(request.Files.front(), request.Output, err, request.TimeoutSeconds);

@@ -1,5 +1,7 @@
 #include "lsp/MessageFraming.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <istream>
 #include <optional>
@@ -78,9 +80,16 @@ TFrame TMessageReader::Next() {
                 lengthBroken ? "unreadable Content-Length" : "header without Content-Length"};
 
     if (*length > maxBytes_) {
-        in_.ignore(static_cast<std::streamsize>(*length));
-        if (static_cast<std::size_t>(in_.gcount()) < *length)
-            return {TFrameStatus::End, {}, "input ended inside a message"};
+        // Read in pieces, not with ignore(), which looks at the byte after the
+        // last one and so waits for the next message.
+        std::array<char, 1 << 16> scratch;
+        for (std::size_t left = *length; left > 0;) {
+            const std::size_t piece = std::min(left, scratch.size());
+            in_.read(scratch.data(), static_cast<std::streamsize>(piece));
+            if (static_cast<std::size_t>(in_.gcount()) < piece)
+                return {TFrameStatus::End, {}, "input ended inside a message"};
+            left -= piece;
+        }
         return {TFrameStatus::Skipped,
                 {},
                 "message of " + std::to_string(*length) + " bytes is over the limit of " +

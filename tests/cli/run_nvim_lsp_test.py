@@ -33,7 +33,8 @@ with tempfile.TemporaryDirectory() as folder:
          "--cmd", f"let g:qor_test_args = json_decode('{args}')",
          "-c", "luafile " + os.path.join(HERE, "nvim_lsp_session.lua")],
         cwd=folder, capture_output=True, timeout=600,
-        env={**os.environ, "HOME": folder, "XDG_STATE_HOME": folder, "XDG_DATA_HOME": folder})
+        env={**os.environ, "HOME": folder, "XDG_STATE_HOME": folder, "XDG_DATA_HOME": folder,
+             "XDG_CACHE_HOME": folder})
     failures = []
     try:
         with open(report_path, encoding="utf-8") as f:

@@ -71,6 +71,35 @@ TEST(MessageFraming, ReadsFramesAndSkipsBrokenOnes) {
     }
 }
 
+// Input that tells when it is asked for a byte it does not have yet: a reader
+// that looks past its frame waits there for the next message, on a pipe.
+class TPipeLikeBuffer : public std::streambuf {
+public:
+    explicit TPipeLikeBuffer(std::string data) : data_(std::move(data)) {
+        setg(data_.data(), data_.data(), data_.data() + data_.size());
+    }
+    bool AskedForMore = false;
+
+protected:
+    int_type underflow() override {
+        AskedForMore = true;
+        return traits_type::eof();
+    }
+
+private:
+    std::string data_;
+};
+
+TEST(MessageFraming, NeverWaitsForBytesAfterItsFrame) {
+    for (const std::string& input : {Framed("{}"), Framed(std::string(100, ' '))}) {
+        TPipeLikeBuffer buffer(input);
+        std::istream in(&buffer);
+        TMessageReader reader(in, 64);
+        EXPECT_NE(reader.Next().Status, TFrameStatus::End);
+        EXPECT_FALSE(buffer.AskedForMore) << input.size() << " bytes";
+    }
+}
+
 TEST(MessageFraming, WritesWhatItReads) {
     std::ostringstream out;
     WriteMessage(out, "{\"x\":\"\xC3\xB6\"}");

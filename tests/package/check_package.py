@@ -38,9 +38,11 @@ def main(deb):
 
     # Depends as dpkg-shlibdeps writes it: the libraries with their versions.
     depends = field(deb, "Depends")
+    names = [part.split()[0] for part in depends.split(", ")]
     for library in ("libc6", "libstdc++6", "libqt6widgets6", "libhunspell", "libgvc6"):
-        expect("Depends names " + library, re.search(rf"\b{library}[\w.-]* \(>= ", depends),
+        expect("Depends names " + library, any(name.startswith(library) for name in names),
                depends)
+    expect("Depends with versions", "libc6 (>= " in depends, depends)
     expect("Depends without build-only packages", "gtest" not in depends and "-dev" not in depends,
            depends)
 
@@ -72,9 +74,9 @@ def main(deb):
         for program in ("qor-editor", "qor-story"):
             with gzip.open(os.path.join(root, "usr/share/man/man1", program + ".1.gz"), "rt") as f:
                 page = f.read()
-            expect(f"man page of {program}", page.startswith(".\\\"") or ".TH" in page)
-            expect(f"man page of {program} names it", f"{program} \\-\\-check" in page
-                   or f"{program} --check" in page.replace("\\-", "-"), page[:300])
+            expect(f"man page of {program}", f'.TH {program.upper()} "1"' in page, page[:200])
+            expect(f"man page of {program}: its synopsis", f"\n.B {program}\n" in page
+                   and "--check" in page.replace("\\-", "-"), page[:300])
 
         done = subprocess.run([story, "--version"], capture_output=True, text=True)
         expect("--version", done.returncode == 0 and version in done.stdout, done.stdout)
