@@ -1,7 +1,6 @@
 // Semantic tokens: the highlighter's categories, each mapped to a standard token
 // type, cut at line ends and counted in the client's columns.
 #include "core/StoryCategories.h"
-#include "core/StoryHighlighter.h"
 #include "lsp/Features.h"
 #include "lsp/StoryAnalysis.h"
 
@@ -59,8 +58,7 @@ json SemanticTokens(const TRequestPlace& place, const std::optional<TRange>& ran
     const std::size_t begin = firstLine < starts.size() ? starts[firstLine] : analysis.Text.size();
     const std::size_t end = endLine < starts.size() ? starts[endLine] : analysis.Text.size();
 
-    const std::vector<TFontRun> runs =
-        ComputeStoryRuns(analysis.Text, analysis.Keywords, analysis.UserFontCount);
+    const std::vector<TFontRun>& runs = place.Document.ColourRuns();
     std::vector<int> data;
     std::size_t lastLine = 0;
     std::size_t lastColumn = 0;

@@ -34,6 +34,7 @@ TDocumentLine ConvertLine(std::string utf8) {
         line.Utf8 = std::move(utf8);
         return line;
     }
+    line.Ascii = false;
     line.Bytes.reserve(utf8.size());
     for (std::size_t at = 0; at < utf8.size();) {
         const std::optional<unsigned char> byte = Windows1252ByteOf(NextCharacter(utf8, at));
@@ -137,10 +138,19 @@ const TStoryAnalysis& TTextDocument::Analysis() const {
     return *analysis_;
 }
 
+const std::vector<TFontRun>& TTextDocument::ColourRuns() const {
+    if (!runBuilder_)
+        runBuilder_ = std::make_unique<TStoryRunBuilder>();
+    const TStoryAnalysis& analysis = Analysis();
+    return runBuilder_->Compute(analysis.Text, analysis.Keywords, analysis.UserFontCount);
+}
+
 std::size_t TTextDocument::ClientColumn(std::size_t line, std::size_t character,
                                         TPositionEncoding encoding) const {
     if (line >= lines_.size())
         return 0;
+    if (lines_[line].Ascii)
+        return std::min(character, lines_[line].Utf8.size());
     return ColumnOfCharacter(lines_[line].Utf8, character, encoding);
 }
 
@@ -148,6 +158,8 @@ std::size_t TTextDocument::CharacterAt(const TPosition& position,
                                        TPositionEncoding encoding) const {
     if (position.Line >= lines_.size())
         return 0;
+    if (lines_[position.Line].Ascii)
+        return std::min(position.Column, lines_[position.Line].Utf8.size());
     return CharacterOfColumn(lines_[position.Line].Utf8, position.Column, encoding);
 }
 

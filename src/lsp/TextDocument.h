@@ -1,6 +1,7 @@
 #pragma once
 // One open document: the client's Unicode text, line by line, beside the
 // Windows-1252 bytes the core reads. An edit converts only the lines it touches.
+#include "core/StoryHighlighter.h"
 #include "lsp/TextPositions.h"
 
 #include <cstddef>
@@ -28,6 +29,7 @@ struct TDocumentLine {
     std::string Utf8;
     std::string Bytes;       // Windows-1252, one byte for each character of Utf8
     bool Unstorable = false; // Utf8 holds characters Windows-1252 has no byte for ("?" in Bytes)
+    bool Ascii = true;       // then a column is the same in every encoding
 };
 
 class TTextDocument {
@@ -54,6 +56,10 @@ public:
     // What the core makes of the current text, worked out on first use after a change.
     const TStoryAnalysis& Analysis() const;
 
+    // The highlighter's runs of StoryText() (categories as font indexes), with
+    // working memory kept from one colouring to the next.
+    const std::vector<TFontRun>& ColourRuns() const;
+
     // Client columns of a line from core columns (character indexes) and back.
     std::size_t ClientColumn(std::size_t line, std::size_t character,
                              TPositionEncoding encoding) const;
@@ -62,6 +68,7 @@ public:
 private:
     std::vector<TDocumentLine> lines_;
     mutable std::unique_ptr<TStoryAnalysis> analysis_;
+    mutable std::unique_ptr<TStoryRunBuilder> runBuilder_;
 };
 
 // Windows-1252 bytes of one line of UTF-8 text, and whether a character had no byte.
