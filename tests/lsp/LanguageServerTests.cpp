@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 
 namespace qor::lsp {
@@ -302,6 +304,31 @@ TEST(LanguageServer, OutlineFoldsHoverAndTokens) {
     const json full =
         client.Result("textDocument/semanticTokens/full", {{"textDocument", {{"uri", Uri}}}});
     EXPECT_GT(full["data"].size(), data.size());
+}
+
+TEST(LanguageServer, SpellingWhenTheClientSwitchesItOn) {
+    const std::string story =
+        Windows1252ToUtf8(ReadFileBytes(std::string(QOR_FIXTURES_DIR) + "/cli/misspelt.qor"));
+    auto unknownWords = [](const json& diagnostics) {
+        std::vector<std::string> words;
+        for (const json& diagnostic : diagnostics)
+            if (diagnostic["source"] == "qor-spelling")
+                words.push_back(diagnostic["message"]);
+        return words;
+    };
+    TClient off;
+    off.Open(story);
+    EXPECT_TRUE(unknownWords(off.Diagnostics()).empty());
+
+    TClient on(json::object(), {{"spelling", {{"enabled", true}, {"dictionary", "en_US"}}}});
+    on.Open(story);
+    const std::vector<std::string> words = unknownWords(on.Diagnostics());
+    EXPECT_EQ(words.size(), 6u);
+    EXPECT_NE(std::find(words.begin(), words.end(), "unknown word 'evrywhere'"), words.end());
+
+    // Switched off again through the workspace settings.
+    on.Notify("workspace/didChangeConfiguration", {{"settings", {{"qor", {{"spelling", false}}}}}});
+    EXPECT_TRUE(unknownWords(on.Diagnostics()).empty());
 }
 
 TEST(LanguageServer, BadInputGetsAnAnswerAndLosesNothing) {
