@@ -4,13 +4,13 @@
 # in tests/fuzz/corpus/<target>. Inputs worth keeping collect in
 # build/fuzz/corpus/<target>; an input that fails is saved in
 # build/fuzz/findings/<target>/ and the script ends with a failure status.
-#   ./fuzz.sh [seconds] [target...]     targets: header font number highlight ini incremental
+#   ./fuzz.sh [seconds] [target...]     targets: header font number highlight ini incremental messages
 set -euo pipefail
 cd "$(dirname "$0")"
 seconds=${1:-60}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(header font number highlight ini incremental)
+((${#targets[@]})) || targets=(header font number highlight ini incremental messages)
 
 ./scripts/ensure-fuzz-deps.sh
 
@@ -18,7 +18,7 @@ build_dir=build/fuzz
 cmake -S tests/fuzz -B "$build_dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build_dir" -j"$(nproc)"
 
-declare -A dictionary=([header]=story.dict [highlight]=story.dict [incremental]=story.dict [ini]=ini.dict)
+declare -A dictionary=([header]=story.dict [highlight]=story.dict [incremental]=story.dict [ini]=ini.dict [messages]=messages.dict)
 
 failed=()
 for target in "${targets[@]}"; do

@@ -14,6 +14,9 @@ packages=(
     xvfb xdotool x11-utils openbox
     python3
     cmark-gfm
+    nlohmann-json3-dev
+    neovim
+    help2man dpkg-dev file
 )
 (($#)) && packages=("$@")
 

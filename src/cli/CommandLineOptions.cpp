@@ -67,6 +67,8 @@ std::string_view OptionName(TProgramMode mode) {
         return "--export-html";
     case TProgramMode::Map:
         return "--map";
+    case TProgramMode::LanguageServer:
+        return "--lsp";
     default:
         return "";
     }
@@ -127,6 +129,11 @@ TCommandLineRequest Finish(TCommandLineRequest request, const std::string& toolk
         return UsageError("option '--timeout' needs '--map'");
     if (request.HasOutput && request.Output.empty())
         return UsageError("option '-o' needs a file name");
+    if (mode == TProgramMode::LanguageServer) {
+        if (!request.Files.empty())
+            return UsageError("option '--lsp' takes no FILE; the client opens the stories");
+        return request;
+    }
     if (request.Files.empty())
         return UsageError("option '" + name + "' needs a FILE");
     if (mode != TProgramMode::Check && request.Files.size() > 1)
@@ -180,6 +187,8 @@ TCommandLineRequest ParseCommandLine(const std::vector<std::string>& args) {
             mode = TProgramMode::ExportHtml;
         else if (arg == "--map")
             mode = TProgramMode::Map;
+        else if (arg == "--lsp")
+            mode = TProgramMode::LanguageServer;
         if (mode != TProgramMode::Editor) {
             if (!chooseMode(mode))
                 return UsageError("options '" + std::string(OptionName(request.Mode)) + "' and '" +
@@ -238,13 +247,25 @@ TCommandLineRequest ParseCommandLine(const std::vector<std::string>& args) {
     return Finish(std::move(request), toolkitOption);
 }
 
-std::string HelpText() {
-    return "Usage: qor-editor [STORY]\n"
-           "  or:  qor-editor --check [--spelling [--dictionary=NAME]] FILE...\n"
-           "  or:  qor-editor --sections FILE\n"
-           "  or:  qor-editor --export-html FILE [--with-header] [-o OUT.html]\n"
-           "  or:  qor-editor --map FILE [--timeout=SECONDS] -o MAP.svg|MAP.dot\n"
-           "Edit QOR story files. Without options the editor starts and opens STORY.\n"
+std::string HelpText(const std::string& program) {
+    // qor-story has no window: its usage starts with the modes.
+    const bool editor = program != "qor-story";
+    const std::string& p = program;
+    return (editor ? "Usage: " + p + " [STORY]\n  or:  " : "Usage: ") + p +
+           " --check [--spelling [--dictionary=NAME]] FILE...\n"
+           "  or:  " +
+           p +
+           " --sections FILE\n"
+           "  or:  " +
+           p +
+           " --export-html FILE [--with-header] [-o OUT.html]\n"
+           "  or:  " +
+           p +
+           " --map FILE [--timeout=SECONDS] -o MAP.svg|MAP.dot\n"
+           "  or:  " +
+           p + " --lsp\n" +
+           (editor ? "Edit QOR story files. Without options the editor starts and opens STORY.\n"
+                   : "Check, list, export and serve QOR story files, without a window.\n") +
            "\n"
            "      --check FILE...     check each story's header and the links of its\n"
            "                          options; one line per finding:\n"
@@ -269,6 +290,8 @@ std::string HelpText() {
            "                          by the extension of -o\n"
            "      --timeout=SECONDS   give up laying out the map after SECONDS (default\n"
            "                          60; 0: no limit); the DOT text needs no layout\n"
+           "      --lsp               serve the stories an editor opens over the Language\n"
+           "                          Server Protocol on standard input and output\n"
            "  -o, --output=OUT.html   write the page to OUT.html, not to standard output\n"
            "                          (--export-html), or the map to MAP.svg or MAP.dot\n"
            "      --                  end the options: a STORY or FILE after it may\n"

@@ -10,7 +10,17 @@ namespace qor {
 // How long --map lets Graphviz lay out a map, unless --timeout says otherwise.
 constexpr double DefaultMapTimeoutSeconds = 60;
 
-enum class TProgramMode { Editor, Help, Version, Check, Sections, ExportHtml, Map, UsageError };
+enum class TProgramMode {
+    Editor,
+    Help,
+    Version,
+    Check,
+    Sections,
+    ExportHtml,
+    Map,
+    LanguageServer,
+    UsageError
+};
 
 struct TCommandLineRequest {
     TProgramMode Mode = TProgramMode::Editor;
@@ -33,7 +43,9 @@ struct TCommandLineRequest {
 // first of --help, --version and a usage error decides. "--" ends the options.
 TCommandLineRequest ParseCommandLine(const std::vector<std::string>& args);
 
-std::string HelpText();
+// The help, under the name the program was started as ("qor-editor" or
+// "qor-story").
+std::string HelpText(const std::string& program = "qor-editor");
 std::string VersionText();
 
 } // namespace qor

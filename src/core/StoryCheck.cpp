@@ -153,6 +153,31 @@ std::vector<TStoryFinding> CheckStoryLines(const std::vector<std::string>& lines
     return findings;
 }
 
+std::vector<TChoiceBlock> ChoiceBlocksOf(const std::vector<std::string>& lines) {
+    std::vector<TChoiceBlock> blocks;
+    bool open = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        const int lineNumber = static_cast<int>(i) + 1;
+        const std::size_t select = line.find(SelectKeyword);
+        if (select != std::string_view::npos) {
+            if (open)
+                blocks.back().Last = lineNumber - 1;
+            blocks.push_back({lineNumber, lineNumber, false});
+            open = true;
+        }
+        const std::size_t from = select == std::string_view::npos ? 0 : select;
+        if (open && line.find(SelectEnd, from) != std::string_view::npos) {
+            blocks.back().Last = lineNumber;
+            blocks.back().Closed = true;
+            open = false;
+        }
+    }
+    if (open)
+        blocks.back().Last = static_cast<int>(lines.size());
+    return blocks;
+}
+
 std::string TLineTrackingEdit::Line(int index) const {
     lastLineRead_ = index;
     return MemoryRichEdit::Line(index);

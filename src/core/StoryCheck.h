@@ -57,6 +57,18 @@ std::vector<TMarkerPlace> PlaceMarkers(const std::vector<std::string>& lines,
 std::vector<TStoryFinding> CheckStoryLines(const std::vector<std::string>& lines,
                                            const std::vector<std::string>& markers);
 
+// A choice block: a "§SELECT" line and the options after it, up to its closing
+// "§&" line (1-based lines, both included). A block no "§&" closes ends on the
+// line before the next "§SELECT", or on the last line.
+struct TChoiceBlock {
+    int First = 0;
+    int Last = 0;
+    bool Closed = false;
+};
+
+// The choice blocks of the story's lines, read as CheckStoryLines reads them.
+std::vector<TChoiceBlock> ChoiceBlocksOf(const std::vector<std::string>& lines);
+
 // A memory control that remembers the last line read through its line list, so an
 // error of the header reader can be placed on the line the reader stood at.
 class TLineTrackingEdit : public MemoryRichEdit {

@@ -91,6 +91,32 @@ TEST(CommandLineOptions, TheMapWritesTheFormatItsOutputNames) {
     }
 }
 
+TEST(CommandLineOptions, TheLanguageServerTakesNoFilesOrOptions) {
+    const struct {
+        TArgs args;
+        std::string error; // empty: the language server
+    } cases[] = {
+        {{"--lsp"}, ""},
+        {{"--lsp", "s.qor"}, "option '--lsp' takes no FILE; the client opens the stories"},
+        {{"--lsp", "-o", "x"}, "option '-o' needs '--export-html' or '--map'"},
+        {{"--lsp", "--spelling"}, "option '--spelling' needs '--check'"},
+        {{"--lsp", "--check", "s.qor"}, "options '--lsp' and '--check' cannot be used together"},
+        {{"--lsp", "-platform", "offscreen"}, "unrecognized option '-platform'"},
+    };
+    for (const auto& c : cases) {
+        const TCommandLineRequest request = ParseCommandLine(c.args);
+        EXPECT_EQ(request.Error, c.error) << c.args.back();
+        EXPECT_EQ(request.Mode,
+                  c.error.empty() ? TProgramMode::LanguageServer : TProgramMode::UsageError);
+    }
+}
+
+TEST(CommandLineOptions, TheHelpGoesByTheProgramsName) {
+    EXPECT_EQ(HelpText("qor-story").rfind("Usage: qor-story --check", 0), 0u);
+    EXPECT_EQ(HelpText("qor-story").find("qor-editor"), std::string::npos);
+    EXPECT_EQ(HelpText().rfind("Usage: qor-editor [STORY]\n", 0), 0u);
+}
+
 TEST(CommandLineOptions, TheMapsLayoutTimeIsLimitedUnlessToldOtherwise) {
     const struct {
         TArgs args;

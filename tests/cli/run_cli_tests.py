@@ -145,11 +145,18 @@ def run_cases():
     code, stdout, _ = run(["--help"])
     expect("help: exit status", code, 0)
     for option in ("--check FILE...", "--sections FILE", "--export-html FILE", "--with-header",
-                   "--map FILE", "--timeout=SECONDS", "-o", "--version",
+                   "--map FILE", "--timeout=SECONDS", "--lsp", "-o", "--version",
                    "      --  "):
         if option not in stdout:
             FAILURES.append(f"help: {option!r} missing from {stdout!r}")
-    expect("help: first line", stdout.splitlines()[0], "Usage: qor-editor [STORY]")
+    # Each program's help goes by its own name; qor-story has no window to start.
+    if os.path.basename(BINARY) == "qor-story":
+        expect("help: first line", stdout.splitlines()[0],
+               "Usage: qor-story --check [--spelling [--dictionary=NAME]] FILE...")
+        if "qor-editor" in stdout:
+            FAILURES.append(f"help of qor-story names qor-editor: {stdout!r}")
+    else:
+        expect("help: first line", stdout.splitlines()[0], "Usage: qor-editor [STORY]")
 
 
 # --- The HTML export, read back the way a browser reads it ---

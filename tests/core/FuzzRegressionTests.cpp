@@ -27,7 +27,7 @@ struct TTarget {
 const TTarget Targets[] = {
     {"header", fuzz::CheckHeader},  {"font", fuzz::CheckFontDescriptor},
     {"number", fuzz::CheckNumbers}, {"highlight", fuzz::CheckHighlight},
-    {"ini", fuzz::CheckIni},
+    {"ini", fuzz::CheckIni},        {"messages", fuzz::CheckMessageFrames},
 };
 
 TCheck CheckOf(std::string_view target) {

@@ -132,6 +132,34 @@ TEST(CheckStoryLinesTest, ASecondKeyIsMarkedAtItsSuffix) {
               "#K");
 }
 
+TEST(ChoiceBlocksTest, EachSelectRunsToItsCloseOrTheNextSelect) {
+    struct TCase {
+        std::vector<std::string> Lines;
+        std::vector<std::pair<int, int>> Blocks; // first and last line
+        std::vector<bool> Closed;
+    };
+    const TCase cases[] = {
+        {{"text", "§SELECT Go?", "§POS A ?= .", "§&", "more"}, {{2, 4}}, {true}},
+        // The second choice starts before the first is closed; the last never is.
+        {{"§SELECT A", "§POS x ?= .", "§SELECT B", "§POS y ?= .", "§&", "§SELECT C", "end"},
+         {{1, 2}, {3, 5}, {6, 7}},
+         {false, true, false}},
+        // A close on the select's own line, after it, closes it there.
+        {{"§SELECT A §&", "after"}, {{1, 1}}, {true}},
+        {{"§& alone", "no choice"}, {}, {}},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::pair<int, int>> blocks;
+        std::vector<bool> closed;
+        for (const TChoiceBlock& block : ChoiceBlocksOf(AnsiLines(c.Lines))) {
+            blocks.push_back({block.First, block.Last});
+            closed.push_back(block.Closed);
+        }
+        EXPECT_EQ(blocks, c.Blocks) << c.Lines.front();
+        EXPECT_EQ(closed, c.Closed) << c.Lines.front();
+    }
+}
+
 TEST(PlaceMarkersTest, PairsEachMarkerWithItsLine) {
     const std::vector<std::string> lines = {"QOR 4,0", "$$One", "text", "a $$b", "$$Three"};
     const std::vector<TMarkerPlace> places = PlaceMarkers(lines, MarkersOf(lines));

@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "core/QOREditorRTF.h"
 #include "core/StoryHighlighter.h"
+#include "lsp/MessageFraming.h"
 #include "settings/IniFile.h"
 
 #include <array>
@@ -15,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -382,6 +384,33 @@ void CheckIni(std::string_view bytes) {
     const TIniDocument reread = ParseIni(writtenBytes);
     Require(reread.Serialize() == writtenBytes, "written text does not read back as it is");
     RequireEntries(reread, entries, section, key, value, "in the written text");
+}
+
+void CheckMessageFrames(std::string_view bytes) {
+    constexpr std::size_t Limit = 4096;
+    auto readAll = [](const std::string& input) {
+        std::istringstream in(input);
+        lsp::TMessageReader reader(in, Limit);
+        std::vector<std::string> messages;
+        std::streamoff consumed = 0;
+        for (;;) {
+            const lsp::TFrame frame = reader.Next();
+            if (frame.Status == lsp::TFrameStatus::End)
+                return messages;
+            const std::streamoff now = in.tellg();
+            Require(now > consumed, "a frame was read without consuming input");
+            consumed = now;
+            if (frame.Status == lsp::TFrameStatus::Message) {
+                Require(frame.Body.size() <= Limit, "a message over the limit was kept");
+                messages.push_back(frame.Body);
+            }
+        }
+    };
+    const std::vector<std::string> messages = readAll(std::string(bytes));
+    std::ostringstream written;
+    for (const std::string& message : messages)
+        lsp::WriteMessage(written, message);
+    Require(readAll(written.str()) == messages, "written messages do not read back");
 }
 
 } // namespace qor::fuzz

@@ -37,4 +37,9 @@ void CheckHighlight(std::string_view bytes);
 // every other key keeps its value, also after the written text is read again.
 void CheckIni(std::string_view bytes);
 
+// The language server's message reader over the bytes as its input: it comes to
+// the end, every frame it reads consumes input, no message is over its limit, and
+// the messages written again with their headers read back as themselves.
+void CheckMessageFrames(std::string_view bytes);
+
 } // namespace qor::fuzz
