@@ -135,10 +135,10 @@ int RunSections(const std::string& file, std::ostream& out, std::ostream& err) {
     const std::optional<std::string> bytes = ReadStory(file, err);
     if (!bytes)
         return ExitTrouble;
+    // The control's text, as the editor's sections view reads it.
     MemoryRichEdit edit;
-    TQOREditorRTF document(edit);
     edit.SetText(*bytes);
-    for (const TMarkerPlace& marker : PlaceMarkers(LinesOf(edit), document.GetMarkers()))
+    for (const TMarkerPlace& marker : MarkerLines(edit.Text()))
         out << marker.Line << ": " << TerminalText(Windows1252ToUtf8(marker.Name)) << '\n';
     out.flush();
     return ExitOk;

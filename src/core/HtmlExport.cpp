@@ -1,6 +1,7 @@
 #include "HtmlExport.h"
 
 #include "MemoryRichEdit.h"
+#include "StorySyntax.h"
 #include "Windows1252Utf8.h"
 
 #include <algorithm>
@@ -86,10 +87,10 @@ TShownRange BodyRange(std::string_view text) {
         std::string_view line = text.substr(start, next - start);
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
             line.remove_suffix(1);
-        if (!inBody && line == "<BODY>") {
+        if (!inBody && line == BodyTag) {
             inBody = true;
             range.First = next;
-        } else if (inBody && line == "<END>") {
+        } else if (inBody && line == EndTag) {
             range.Last = start;
             break;
         }

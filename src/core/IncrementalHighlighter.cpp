@@ -1,5 +1,6 @@
 #include "IncrementalHighlighter.h"
 #include "StoryCategories.h"
+#include "StorySyntax.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,7 +12,6 @@ namespace qor {
 namespace {
 
 constexpr std::size_t NotFound = std::string_view::npos;
-constexpr char SectionSign = '\xA7';
 
 // A recolour that would have to go over more text than this colours everything
 // instead: the whole pass is faster per byte.
@@ -106,20 +106,12 @@ std::size_t LineEndOf(std::string_view text, std::size_t offset) {
 }
 
 // Appends the marker lines among the lines in [from, end) of the text: the start of
-// each line holding "$$", and its name, the line without its first two characters.
-// Every line ends in CR LF and holds no other CR or LF, so they are found in the one
-// string without copying every line.
+// each line holding "$$", and its name.
 void FindMarkerLines(std::string_view text, std::size_t from, std::size_t end,
                      std::vector<std::string>& names, std::vector<std::size_t>& lineStarts) {
-    const std::string_view lines = text.substr(0, end);
-    for (std::size_t at = lines.find("$$", from); at != NotFound;) {
-        const std::size_t lineStart = LineStartOf(text, at);
-        std::size_t lineEnd = text.find('\r', at);
-        if (lineEnd == NotFound)
-            lineEnd = text.size();
-        names.emplace_back(text.substr(lineStart + 2, lineEnd - lineStart - 2));
-        lineStarts.push_back(lineStart);
-        at = lineEnd + 1 < end ? lines.find("$$", lineEnd + 1) : NotFound;
+    for (TMarkerPlace& place : MarkerLines(text, from, end)) {
+        names.push_back(std::move(place.Name));
+        lineStarts.push_back(place.Offset);
     }
 }
 
@@ -195,7 +187,7 @@ bool TIncrementalHighlighter::Recolour(std::string_view text, const TTextChange&
 
     // The body gate must open where it did, moved with the text.
     std::size_t body = scan_.Body;
-    const std::string_view bodyTag = "<BODY>";
+    const std::string_view bodyTag = BodyTag;
     if (body != NotFound) {
         if (E < body + bodyTag.size()) {
             if (oldEditEnd > body)
@@ -411,7 +403,7 @@ bool TIncrementalHighlighter::Recolour(std::string_view text, const TTextChange&
             }
         }
     };
-    lineStarting("$$", MarkerCategory);
+    lineStarting(MarkerTag, MarkerCategory);
     const std::string_view lines = text.substr(0, linesEnd);
     for (const std::string& keyword : keywords) {
         if (keyword.empty() || keyword.find_first_of("\r\n") != std::string::npos)
@@ -420,7 +412,7 @@ bool TIncrementalHighlighter::Recolour(std::string_view text, const TTextChange&
              x = lines.find(keyword, x + keyword.size() + 1))
             paint(x, x + keyword.size(), KeywordCategory);
     }
-    lineStarting("//", RemarkCategory);
+    lineStarting(RemarkTag, RemarkCategory);
 
     out.Begin = begin;
     out.End = end;

@@ -1,6 +1,7 @@
 #include "core/QOREditorRTF.h"
 
 #include "StoryHighlighter.h"
+#include "StorySyntax.h"
 
 #include <string_view>
 
@@ -29,10 +30,10 @@ TQOREditorRTF::TQOREditorRTF(TRichEditControl& richEdit) : TKeywordRTFExt(richEd
     const TFont& controlFont = richEdit.BaseFont();
 
     SpeechSpan = MakeSpan("\"", "\"", WithColor(controlFont, clYellow));
-    MarkerSpan = MakeSpan("$$", "\r", WithColor(controlFont, clRed));
+    MarkerSpan = MakeSpan(std::string(MarkerTag), "\r", WithColor(controlFont, clRed));
     CommentSpan = MakeSpan("(", ")", Italic(controlFont, clBlue));
-    RemarkSpan = MakeSpan("//", "\r", Italic(controlFont, clSilver));
-    UserFontSpan = MakeSpan("\xA7$", "\xA7%", controlFont);
+    RemarkSpan = MakeSpan(std::string(RemarkTag), "\r", Italic(controlFont, clSilver));
+    UserFontSpan = MakeSpan(std::string(UserFontStart), std::string(UserFontEnd), controlFont);
 
     SetStartingHeader();
 
@@ -50,9 +51,7 @@ TQOREditorRTF::TQOREditorRTF(TRichEditControl& richEdit) : TKeywordRTFExt(richEd
     KeywordFont.Style = fsBold;
     KeywordFont.Color = clBlue;
 
-    Keywords = {"\xA7SELECT", "\xA7POS", "\xA7IMAGE", "\xA7TITLE", "<DATA>",
-                "<CONTROLS>", "<FONT>",  "<UFONT>",   "<TITLE>",   "<END>",
-                "<BODY>",     "\xA7&",   "\xA7%",     "\xA7$",     "?="};
+    Keywords.assign(std::begin(HighlightedKeywords), std::end(HighlightedKeywords));
 
     RichEdit.SetPlainText(true);
 }

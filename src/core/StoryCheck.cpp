@@ -16,15 +16,6 @@ namespace qor {
 
 namespace {
 
-constexpr std::string_view MarkerTag = "$$";
-constexpr std::string_view SelectKeyword = "\xA7SELECT";
-constexpr std::string_view OptionKeyword = "\xA7POS";
-constexpr std::string_view SelectEnd = "\xA7&";
-
-bool Contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
-
 std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
@@ -80,21 +71,13 @@ void CheckOption(std::string_view line, int lineNumber,
 
 } // namespace
 
-std::vector<TMarkerPlace> PlaceMarkers(const std::vector<std::string>& lines,
-                                       const std::vector<std::string>& markers) {
-    std::vector<TMarkerPlace> places;
-    places.reserve(markers.size());
-    for (std::size_t i = 0; i < lines.size() && places.size() < markers.size(); ++i)
-        if (Contains(lines[i], MarkerTag))
-            places.push_back({static_cast<int>(i) + 1, markers[places.size()]});
-    return places;
-}
-
-std::vector<TStoryFinding> CheckStoryLines(const std::vector<std::string>& lines,
-                                           const std::vector<std::string>& markers) {
+std::vector<TStoryFinding> CheckStoryLines(const std::vector<std::string>& lines) {
     std::vector<TStoryFinding> findings;
 
-    const std::vector<TMarkerPlace> places = PlaceMarkers(lines, markers);
+    std::vector<TMarkerPlace> places;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (IsMarkerLine(lines[i]))
+            places.push_back({static_cast<int>(i) + 1, std::string(MarkerNameOf(lines[i]))});
     std::unordered_set<std::string_view> markerNames;
     std::unordered_map<std::string_view, int> firstDefinition;
     std::vector<TStoryFinding> duplicates;
@@ -231,7 +214,7 @@ std::vector<TStoryFinding> CheckStory(const std::string& bytes) {
     }
 
     const std::vector<std::string> lines = LinesOf(edit);
-    std::vector<TStoryFinding> findings = CheckStoryLines(lines, document.GetMarkers());
+    std::vector<TStoryFinding> findings = CheckStoryLines(lines);
     if (headerError) {
         const auto at = std::find_if(findings.begin(), findings.end(), [&](const TStoryFinding& f) {
             return f.Line >= headerError->Line;

@@ -4,6 +4,7 @@
 // taken twice in one choice, markers defined twice and "§SELECT" statements left
 // without their closing "§&" line.
 #include "MemoryRichEdit.h"
+#include "StorySyntax.h"
 
 #include <optional>
 #include <string>
@@ -31,19 +32,8 @@ struct TStoryFinding {
     }
 };
 
-// A marker and the 1-based line that defines it.
-struct TMarkerPlace {
-    int Line = 0;
-    std::string Name;
-};
-
-// Pairs the marker list with its lines: `markers` is what GetMarkers gives for
-// `lines`, one entry per line that holds "$$", in line order.
-std::vector<TMarkerPlace> PlaceMarkers(const std::vector<std::string>& lines,
-                                       const std::vector<std::string>& markers);
-
 // The findings of the story body over the story's lines (line i is line number
-// i + 1) and their marker list (as for PlaceMarkers), in line order:
+// i + 1), in line order:
 // - error "link to missing marker 'X'": a "§POS" option whose target after " ?= "
 //   (less a trailing " #" and key letter) is no marker, no script command
 //   ("%%OPEN <...>", "%%CLOSE", "%%END") and not the terminator ".";
@@ -54,8 +44,7 @@ std::vector<TMarkerPlace> PlaceMarkers(const std::vector<std::string>& lines,
 // - warning on the second and every later definition of a marker name;
 // - warning on a "§SELECT" line that no "§&" line closes before the next "§SELECT"
 //   or the end of the text.
-std::vector<TStoryFinding> CheckStoryLines(const std::vector<std::string>& lines,
-                                           const std::vector<std::string>& markers);
+std::vector<TStoryFinding> CheckStoryLines(const std::vector<std::string>& lines);
 
 // A choice block: a "§SELECT" line and the options after it, up to its closing
 // "§&" line (1-based lines, both included). A block no "§&" closes ends on the

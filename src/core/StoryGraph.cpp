@@ -9,27 +9,8 @@ namespace qor {
 
 namespace {
 
-constexpr std::string_view BodyLine = "<BODY>";
-constexpr std::string_view EndLine = "<END>";
-constexpr std::string_view MarkerTag = "$$";
-constexpr std::string_view OptionKeyword = "\xA7POS";
-constexpr std::string_view TargetSeparator = " ?= ";
-constexpr std::string_view OpenCommand = "%%OPEN <";
-constexpr std::string_view UserFontStart = "\xA7$";
-constexpr std::string_view UserFontEnd = "\xA7%";
-constexpr std::string_view Statements[] = {"\xA7SELECT", "\xA7POS", "\xA7&", "\xA7IMAGE",
-                                           "\xA7TITLE"};
-
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-bool Contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
 }
 
 // Lines as the editor's control splits them: at CR, LF and CR LF; a final line
@@ -63,11 +44,7 @@ bool IsBlank(char c) {
 
 // Remarks start their line; statements may stand indented.
 bool IsNarrative(std::string_view line) {
-    if (StartsWith(line, "//"))
-        return false;
-    line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
-    return std::none_of(std::begin(Statements), std::end(Statements),
-                        [line](std::string_view keyword) { return StartsWith(line, keyword); });
+    return !StartsWith(line, RemarkTag) && !IsStatementLine(line);
 }
 
 // The line without its user-font tags ("§$" with its digits, "§%").
@@ -105,81 +82,54 @@ int CountWords(std::string_view line) {
     return words;
 }
 
-struct TOption {
-    std::string_view Description;
-    std::string_view Target; // with a key suffix
-    std::string_view Bare;   // without it
-    char Key = 0;
-};
-
-std::optional<TOption> ParseOption(std::string_view line) {
-    const std::size_t keyword = line.find(OptionKeyword);
-    if (keyword == std::string_view::npos)
-        return std::nullopt;
-    const std::size_t afterKeyword = keyword + OptionKeyword.size();
-    const std::size_t separator = line.find(TargetSeparator, afterKeyword);
-    if (separator == std::string_view::npos)
-        return std::nullopt;
-    const std::size_t description = std::min(
-        separator, afterKeyword + (line.size() > afterKeyword && line[afterKeyword] == ' '));
-    TOption option;
-    option.Description = line.substr(description, separator - description);
-    option.Target = line.substr(separator + TargetSeparator.size());
-    option.Bare = option.Target;
-    const std::size_t n = option.Target.size();
-    if (n >= 3 && option.Target[n - 3] == ' ' && option.Target[n - 2] == '#' &&
-        IsLetter(option.Target[n - 1])) {
-        option.Bare = option.Target.substr(0, n - 3);
-        option.Key = option.Target[n - 1];
-    }
-    return option;
-}
-
-// The kind of a target that is not a marker name, if it is one.
-std::optional<TLinkKind> TerminalKind(std::string_view target) {
-    if (target == ".")
+// The kind of a link whose target names no marker, if it is one.
+std::optional<TLinkKind> TerminalKind(TTargetKind kind) {
+    switch (kind) {
+    case TTargetKind::Terminator:
         return TLinkKind::Terminator;
-    if (target == "%%CLOSE")
+    case TTargetKind::Close:
         return TLinkKind::Close;
-    if (target == "%%END")
+    case TTargetKind::End:
         return TLinkKind::End;
-    if (StartsWith(target, OpenCommand) && EndsWith(target, ">"))
+    case TTargetKind::Open:
         return TLinkKind::Open;
+    case TTargetKind::Marker:
+        break;
+    }
     return std::nullopt;
 }
 
 // The body's lines as [first, last) indexes into `lines`.
 std::pair<std::size_t, std::size_t> BodyRange(const std::vector<std::string_view>& lines) {
-    const auto body = std::find(lines.begin(), lines.end(), BodyLine);
+    const auto body = std::find(lines.begin(), lines.end(), BodyTag);
     if (body == lines.end())
         return {0, lines.size()};
-    const auto end = std::find(body + 1, lines.end(), EndLine);
+    const auto end = std::find(body + 1, lines.end(), EndTag);
     return {static_cast<std::size_t>(body + 1 - lines.begin()),
             static_cast<std::size_t>(end - lines.begin())};
 }
 
 struct TPendingOption {
     std::size_t From;
-    TOption Option;
+    TOptionLine Option;
     int Line;
 };
 
 TStoryLink ResolveLink(const TPendingOption& pending,
                        const std::unordered_map<std::string_view, std::size_t>& sectionsByName) {
-    const TOption& option = pending.Option;
+    const TOptionLine& option = pending.Option;
     TStoryLink link;
     link.From = pending.From;
     link.Description = std::string(option.Description);
     link.Key = option.Key;
     link.Line = pending.Line;
-    if (const std::optional<TLinkKind> terminal = TerminalKind(option.Bare)) {
+    if (const std::optional<TLinkKind> terminal = TerminalKind(option.Kind)) {
         link.Kind = *terminal;
         if (link.Kind == TLinkKind::Open)
-            link.Target = std::string(option.Bare.substr(
-                OpenCommand.size(), option.Bare.size() - OpenCommand.size() - 1));
+            link.Target = std::string(option.File);
         return link;
     }
-    auto section = sectionsByName.find(option.Bare);
+    auto section = sectionsByName.find(option.Name);
     if (section == sectionsByName.end() && option.Key != 0) {
         section = sectionsByName.find(option.Target);
         if (section != sectionsByName.end())
@@ -192,24 +142,11 @@ TStoryLink ResolveLink(const TPendingOption& pending,
         return link;
     }
     link.Kind = TLinkKind::Missing;
-    link.Target = std::string(option.Bare);
+    link.Target = std::string(option.Name);
     return link;
 }
 
 } // namespace
-
-std::optional<TOptionTarget> OptionTargetOf(std::string_view line) {
-    const std::optional<TOption> option = ParseOption(line);
-    if (!option)
-        return std::nullopt;
-    TOptionTarget target;
-    target.Start = static_cast<std::size_t>(option->Target.data() - line.data());
-    target.Length = option->Target.size();
-    target.Name = option->Bare;
-    target.WithKey = option->Target;
-    target.Terminal = TerminalKind(option->Bare).has_value();
-    return target;
-}
 
 TStoryGraph ExtractStoryGraph(std::string_view text) {
     TStoryGraph graph;
@@ -226,16 +163,14 @@ TStoryGraph ExtractStoryGraph(std::string_view text) {
     for (std::size_t i = first; i < last; ++i) {
         const std::string_view line = lines[i];
         const int lineNumber = static_cast<int>(i) + 1;
-        if (Contains(line, MarkerTag)) {
+        if (IsMarkerLine(line)) {
             if (graph.Sections.empty() && startUsed)
                 graph.Sections.push_back(start);
-            graph.Sections.push_back(
-                {std::string(line.substr(std::min<std::size_t>(2, line.size()))), lineNumber, 0,
-                 false});
+            graph.Sections.push_back({std::string(MarkerNameOf(line)), lineNumber, 0, false});
             continue;
         }
         const bool inStart = graph.Sections.empty();
-        if (const std::optional<TOption> option = ParseOption(line)) {
+        if (const std::optional<TOptionLine> option = ReadOptionLine(line)) {
             startUsed = startUsed || inStart;
             // The start section, if it is used, becomes section 0 when it is added.
             options.push_back({inStart ? 0 : graph.Sections.size() - 1, *option, lineNumber});

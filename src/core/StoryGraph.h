@@ -30,6 +30,8 @@
 //   up); the user-font tags "§$N" and "§%" are not part of it.
 // - A section is unreachable when no option of another section links to it; the
 //   first section never is.
+#include "StorySyntax.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -65,21 +67,5 @@ struct TStoryGraph {
 };
 
 TStoryGraph ExtractStoryGraph(std::string_view text);
-
-// Where the target of one option line stands, read as above: Start and Length
-// give the whole target (key suffix included) as bytes of the line. Name is the
-// target less its key suffix and WithKey the target as written; a marker of
-// either name is the link's end, Name first. Terminal is set for ".", "%%CLOSE",
-// "%%END" and "%%OPEN <FILE>", which name no marker.
-struct TOptionTarget {
-    std::size_t Start = 0;
-    std::size_t Length = 0;
-    std::string_view Name;
-    std::string_view WithKey;
-    bool Terminal = false;
-};
-
-// The target of `line` when it is an option line.
-std::optional<TOptionTarget> OptionTargetOf(std::string_view line);
 
 } // namespace qor

@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "FontDescriptor.h"
 #include "NumberText.h"
+#include "StorySyntax.h"
 #include "core/QOREditorRTF.h"
 
 #include <algorithm>
@@ -19,13 +20,11 @@ namespace qor {
 
 namespace {
 
-const char* const BodyTag = "<BODY>";
-const char* const EndTag = "<END>";
 const char* const MissingBodyMessage =
     "The text has no \"<BODY>\" line, so its header cannot be rewritten without deleting the "
     "story. Put the line \"<BODY>\" between the header and the story.";
 
-bool Contains(const std::string& text, const char* part) {
+bool Contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
 }
 bool Contains(const std::string& text, char part) {
@@ -56,13 +55,13 @@ enum class THeaderSection { None, Data, Font, Title, Body, UFont, Controls };
 // The section a tag line opens, tested in the reader's fixed order; None for a tag
 // line that names no known section.
 THeaderSection SectionOfTag(const std::string& line) {
-    static const std::array<std::pair<const char*, THeaderSection>, 6> tags{{
-        {"<DATA>", THeaderSection::Data},
-        {"<FONT>", THeaderSection::Font},
-        {"<TITLE>", THeaderSection::Title},
-        {"<BODY>", THeaderSection::Body},
-        {"<UFONT>", THeaderSection::UFont},
-        {"<CONTROLS>", THeaderSection::Controls},
+    static const std::array<std::pair<std::string_view, THeaderSection>, 6> tags{{
+        {DataTag, THeaderSection::Data},
+        {FontTag, THeaderSection::Font},
+        {TitleTag, THeaderSection::Title},
+        {BodyTag, THeaderSection::Body},
+        {UserFontTag, THeaderSection::UFont},
+        {ControlsTag, THeaderSection::Controls},
     }};
     for (const auto& [tag, section] : tags)
         if (Contains(line, tag))
@@ -230,23 +229,23 @@ std::vector<std::string> TQOREditorRTF::HeaderLines() const {
     std::vector<std::string> header;
     header.reserve(19 + static_cast<std::size_t>(UserFonts.Count()));
     header.push_back("QOR " + VersionToStr(Version));
-    header.push_back("<DATA>");
+    header.push_back(std::string(DataTag));
     header.push_back(Author);
     header.push_back(VersionToStr(FileVersion));
     header.push_back(std::to_string(FileMode));
-    header.push_back("<FONT>");
+    header.push_back(std::string(FontTag));
     for (const TFont* font :
          {&PlainFont, &TitleFont, &SpeechFont, &ControlFont, &ControlHeadFont, &CommentFont})
         header.push_back(EncodeFont(*font));
-    header.push_back("<UFONT>");
+    header.push_back(std::string(UserFontTag));
     for (int u = 0; u < UserFonts.Count(); ++u)
         header.push_back(EncodeFont(*UserFonts.Get(u)));
-    header.push_back("<CONTROLS>");
+    header.push_back(std::string(ControlsTag));
     header.push_back(std::string("useFormatSpeech=") + (UseFormatSpeech ? "1" : "0"));
     header.push_back(std::string("useFormatComment=") + (UseFormatComment ? "1" : "0"));
-    header.push_back("<TITLE>");
+    header.push_back(std::string(TitleTag));
     header.push_back(Title);
-    header.push_back(BodyTag);
+    header.push_back(std::string(BodyTag));
     return header;
 }
 
@@ -288,7 +287,7 @@ void TQOREditorRTF::WriteHeader() {
             break;
         }
     }
-    RichEdit.InsertLine(RichEdit.LineCount(), EndTag);
+    RichEdit.InsertLine(RichEdit.LineCount(), std::string(EndTag));
 }
 
 } // namespace qor

@@ -2,6 +2,7 @@
 #include "StoryCategories.h"
 
 #include "StoryScan.h"
+#include "StorySyntax.h"
 
 #include "StringTokenizer.h"
 
@@ -28,7 +29,6 @@ namespace qor {
 
 namespace {
 
-constexpr char SectionSign = '\xA7';
 constexpr std::size_t NotFound = std::string_view::npos;
 constexpr std::size_t BlockSize = 64;  // text bytes per bitmap word
 constexpr std::size_t MaxTargets = 16; // bytes a bitmap builder takes in one read of the text
@@ -160,7 +160,7 @@ class TStoryRunBuilder::TPainter {
 public:
     TPainter(TStoryRunBuilder& scratch, std::string_view text,
              const std::vector<std::string>& keywords)
-        : s_(scratch), text_(text), size_(text.size()), body_(text.find("<BODY>")),
+        : s_(scratch), text_(text), size_(text.size()), body_(text.find(BodyTag)),
           words_((size_ + BlockSize - 1) / BlockSize) {
         s_.userSpans_.clear();
         s_.tags_.Starts.clear();
@@ -211,7 +211,8 @@ public:
         runs.clear();
         constexpr std::size_t Base = PassCount; // the winner where no pass covers
         constexpr std::array<std::uint16_t, PassCount + 1> fontOf = {
-            FirstUserCategory, SpeechCategory, CommentCategory, MarkerCategory, KeywordCategory, RemarkCategory, BaseCategory};
+            FirstUserCategory, SpeechCategory, CommentCategory, MarkerCategory,
+            KeywordCategory,   RemarkCategory, BaseCategory};
         const TFontRun* userSpan = s_.userSpans_.data();
         std::array<std::uint64_t, PassCount + 1> lastBit{}; // bit 63 of the word before
         for (std::size_t word = 0; word < words_; ++word) {
@@ -362,8 +363,9 @@ private:
                 lastFont = step.Font;
             if (step.CoverBegin < step.CoverEnd) {
                 Cover(UserPass, step.CoverBegin, step.CoverEnd);
-                s_.userSpans_.push_back({step.CoverBegin, step.CoverEnd - step.CoverBegin,
-                                         static_cast<std::uint16_t>(FirstUserCategory + step.Font)});
+                s_.userSpans_.push_back(
+                    {step.CoverBegin, step.CoverEnd - step.CoverBegin,
+                     static_cast<std::uint16_t>(FirstUserCategory + step.Font)});
             }
             c = step.Next;
         }

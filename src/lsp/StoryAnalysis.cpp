@@ -27,7 +27,7 @@ void CheckText(TStoryAnalysis& analysis) {
         }
     }
     const std::vector<std::string> lines = LinesOf(edit);
-    analysis.Findings = CheckStoryLines(lines, document.GetMarkers());
+    analysis.Findings = CheckStoryLines(lines);
     if (headerError) {
         const auto at = std::find_if(
             analysis.Findings.begin(), analysis.Findings.end(),

@@ -20,23 +20,6 @@ constexpr int NameRole = Qt::UserRole + 1;
 
 } // namespace
 
-std::vector<TMarkerPlace> MarkerPlaces(const std::string& text,
-                                       const std::vector<std::string>& markers) {
-    std::vector<TMarkerPlace> places;
-    places.reserve(markers.size());
-    const std::string_view all(text);
-    int line = 1;
-    for (std::size_t start = 0; start < all.size() && places.size() < markers.size(); ++line) {
-        std::size_t end = all.find("\r\n", start);
-        if (end == std::string_view::npos)
-            end = all.size();
-        if (all.substr(start, end - start).find("$$") != std::string_view::npos)
-            places.push_back({line, markers[places.size()]});
-        start = end + 2;
-    }
-    return places;
-}
-
 TSectionQuickList::TSectionQuickList(QWidget* parent) : QDialog(parent, Qt::Popup) {
     setObjectName(QStringLiteral("SectionQuickList"));
     setWindowTitle(QStringLiteral("Go to Section"));

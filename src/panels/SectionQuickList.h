@@ -3,7 +3,7 @@
 // and the story's "$$" markers with their line numbers. Typing keeps the markers
 // whose name holds the typed text (any case); Up and Down move through them,
 // Enter chooses one and Escape closes the popup.
-#include "core/StoryCheck.h"
+#include "core/StorySyntax.h"
 
 #include <QDialog>
 
@@ -15,18 +15,14 @@ class QListWidget;
 
 namespace qor {
 
-// The markers of the control's text (every line followed by CR LF) with their
-// lines: `markers` is the document's marker list, one entry per line holding "$$".
-std::vector<TMarkerPlace> MarkerPlaces(const std::string& text,
-                                       const std::vector<std::string>& markers);
-
 class TSectionQuickList : public QDialog {
     Q_OBJECT
 public:
     explicit TSectionQuickList(QWidget* parent = nullptr);
 
-    // Lists the markers (names in Windows-1252), clears the filter and shows the
-    // popup at the top of its parent, ready for typing.
+    // Lists the markers (MarkerLines of the story's text, names in Windows-1252),
+    // clears the filter and shows the popup at the top of its parent, ready for
+    // typing.
     void ShowSections(const std::vector<TMarkerPlace>& places);
 
     QLineEdit* Filter = nullptr;

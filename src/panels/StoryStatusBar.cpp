@@ -1,5 +1,8 @@
 #include "panels/StoryStatusBar.h"
 
+#include "core/StorySyntax.h"
+#include "widgets/Windows1252.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -9,9 +12,9 @@ namespace qor {
 
 QString SectionOf(QTextBlock block) {
     for (; block.isValid(); block = block.previous()) {
-        const QString line = block.text();
-        if (line.contains(QLatin1String("$$")))
-            return line.mid(2);
+        const std::string line = EncodeWindows1252(block.text());
+        if (IsMarkerLine(line))
+            return DecodeWindows1252(MarkerNameOf(line));
     }
     return QString();
 }

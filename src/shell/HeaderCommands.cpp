@@ -5,6 +5,7 @@
 // replaces the broken lines.
 #include "core/Errors.h"
 #include "core/QOREditorRTF.h"
+#include "core/StorySyntax.h"
 #include "shell/EditorGlobals.h"
 #include "shell/Forms.h"
 #include "shell/MainForm.h"

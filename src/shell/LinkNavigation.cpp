@@ -1,10 +1,10 @@
 // Search menu: following a "§POS ... ?= Target" line to its "$$Target" marker,
 // and going back to where the jump started.
 #include "core/StoryGraph.h"
+#include "core/StorySyntax.h"
 #include "shell/EditorGlobals.h"
 #include "shell/MainForm.h"
 #include "storycontrol/QtRichEdit.h"
-#include "tagdialogs/SectionsForm.h"
 #include "widgets/Windows1252.h"
 
 #include <QStatusBar>

@@ -1,7 +1,6 @@
 // Search menu.
-#include "core/QOREditorRTF.h"
+#include "core/StorySyntax.h"
 #include "panels/SectionQuickList.h"
-#include "shell/EditorGlobals.h"
 #include "shell/MainForm.h"
 #include "storycontrol/QtRichEdit.h"
 #include "widgets/InputDialog.h"
@@ -30,7 +29,7 @@ void TMainForm::GoToLine1Click() {
 }
 
 void TMainForm::GoToSection1Click() {
-    SectionQuickList->ShowSections(MarkerPlaces(RTFEdit->Text(), EditorRTF->GetMarkers()));
+    SectionQuickList->ShowSections(MarkerLines(RTFEdit->Text()));
 }
 
 } // namespace qor

@@ -1,6 +1,7 @@
 #include "spelling/CheckedText.h"
 
 #include "core/StoryCategories.h"
+#include "core/StorySyntax.h"
 
 #include <algorithm>
 #include <string>
@@ -8,10 +9,6 @@
 namespace qor {
 
 namespace {
-
-constexpr std::string_view StatementKeywords[] = {"\xA7SELECT", "\xA7POS", "\xA7IMAGE", "\xA7TITLE",
-                                                  "\xA7&"};
-constexpr std::string_view UserFontStartTag = "\xA7$";
 
 bool IsCheckedCategory(std::uint16_t category) {
     switch (category) {
@@ -35,7 +32,6 @@ bool IsDigit(char c) {
 } // namespace
 
 std::size_t BodyStart(std::string_view text) {
-    constexpr std::string_view BodyTag = "<BODY>";
     const std::size_t body = text.find(BodyTag);
     return body == std::string_view::npos ? 0 : body + BodyTag.size();
 }
@@ -66,10 +62,9 @@ void AppendCheckedStretches(std::string_view text, std::size_t lineBegin, std::s
             if (!IsCheckedCategory(category)) {
                 // "§$" with its digits names a user font: the digits are part of the tag.
                 const std::string_view unchecked = text.substr(from, to - from);
-                for (std::size_t tag = unchecked.find(UserFontStartTag);
-                     tag != std::string_view::npos;
-                     tag = unchecked.find(UserFontStartTag, tag + UserFontStartTag.size())) {
-                    std::size_t digits = from + tag + UserFontStartTag.size();
+                for (std::size_t tag = unchecked.find(UserFontStart); tag != std::string_view::npos;
+                     tag = unchecked.find(UserFontStart, tag + UserFontStart.size())) {
+                    std::size_t digits = from + tag + UserFontStart.size();
                     while (digits < lineEnd && IsDigit(text[digits]))
                         ++digits;
                     skipTo = std::max(skipTo, digits);

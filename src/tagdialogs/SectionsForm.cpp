@@ -10,24 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <string_view>
-
 namespace qor {
-
-std::size_t MarkerLineStart(const std::string& text, int index) {
-    const std::string_view all(text);
-    std::size_t lineStart = 0;
-    while (lineStart < all.size()) {
-        std::size_t lineEnd = all.find("\r\n", lineStart);
-        if (lineEnd == std::string_view::npos)
-            lineEnd = all.size();
-        if (all.substr(lineStart, lineEnd - lineStart).find("$$") != std::string_view::npos &&
-            index-- == 0)
-            return lineStart;
-        lineStart = lineEnd + 2;
-    }
-    return std::string::npos;
-}
 
 TSectionsForm::TSectionsForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Registered Sections"));

@@ -13,11 +13,6 @@ class QPushButton;
 
 namespace qor {
 
-// Offset, in the control's text with CR LF after every line, of the start of the
-// index-th line (from 0) that contains "$$"; npos when there are fewer such lines.
-// The marker list holds one entry per such line, so entry i belongs to line i here.
-std::size_t MarkerLineStart(const std::string& text, int index);
-
 class TSectionsForm : public QDialog {
     Q_OBJECT
 public:

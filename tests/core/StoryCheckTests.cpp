@@ -30,15 +30,6 @@ std::vector<std::string> AnsiLines(const std::vector<std::string>& lines) {
     return out;
 }
 
-// The markers exactly as the document lists them for these lines.
-std::vector<std::string> MarkersOf(const std::vector<std::string>& lines) {
-    MemoryRichEdit edit;
-    TQOREditorRTF document(edit);
-    for (const std::string& line : lines)
-        edit.InsertLine(edit.LineCount(), line);
-    return document.GetMarkers();
-}
-
 TStoryFinding Error(int line, std::string_view message) {
     return {line, TFindingKind::Error, Ansi(message)};
 }
@@ -56,7 +47,7 @@ class CheckStoryLinesTest : public ::testing::TestWithParam<LinesCase> {};
 
 TEST_P(CheckStoryLinesTest, FindsWhatIsBroken) {
     const std::vector<std::string> lines = AnsiLines(GetParam().lines);
-    EXPECT_EQ(CheckStoryLines(lines, MarkersOf(lines)), GetParam().expected);
+    EXPECT_EQ(CheckStoryLines(lines), GetParam().expected);
 }
 
 const std::string MissingSelectEnd = "§SELECT without a closing §& line";
@@ -126,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckStoryLinesTest, ASecondKeyIsMarkedAtItsSuffix) {
     const std::vector<std::string> lines =
         AnsiLines({"§SELECT Go?", "§POS A ?= . #K", "  §POS B ?= %%END #K", "§&"});
-    const std::vector<TStoryFinding> findings = CheckStoryLines(lines, MarkersOf(lines));
+    const std::vector<TStoryFinding> findings = CheckStoryLines(lines);
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(lines[2].substr(std::size_t(findings[0].Column - 1), std::size_t(findings[0].Length)),
               "#K");
@@ -158,18 +149,6 @@ TEST(ChoiceBlocksTest, EachSelectRunsToItsCloseOrTheNextSelect) {
         EXPECT_EQ(blocks, c.Blocks) << c.Lines.front();
         EXPECT_EQ(closed, c.Closed) << c.Lines.front();
     }
-}
-
-TEST(PlaceMarkersTest, PairsEachMarkerWithItsLine) {
-    const std::vector<std::string> lines = {"QOR 4,0", "$$One", "text", "a $$b", "$$Three"};
-    const std::vector<TMarkerPlace> places = PlaceMarkers(lines, MarkersOf(lines));
-    ASSERT_EQ(places.size(), 3u);
-    EXPECT_EQ(places[0].Line, 2);
-    EXPECT_EQ(places[0].Name, "One");
-    EXPECT_EQ(places[1].Line, 4);
-    EXPECT_EQ(places[1].Name, "$$b");
-    EXPECT_EQ(places[2].Line, 5);
-    EXPECT_EQ(places[2].Name, "Three");
 }
 
 // A complete header whose lines a case may replace.

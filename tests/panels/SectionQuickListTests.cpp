@@ -23,7 +23,6 @@ const std::string Story = "<BODY>\r\n"
                           "Deeper.\r\n"
                           "$$Cavern\r\n"
                           "<END>\r\n";
-const std::vector<std::string> Markers = {"Forest", "Cave #x", "Deep forest", "Cavern"};
 const QStringList All = {"Forest   (line 2)", "Cave #x   (line 4)", "Deep forest   (line 6)",
                          "Cavern   (line 8)"};
 
@@ -34,7 +33,7 @@ protected:
         window_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
         quick_ = new TSectionQuickList(&window_);
-        quick_->ShowSections(MarkerPlaces(Story, Markers));
+        quick_->ShowSections(MarkerLines(Story));
         ASSERT_TRUE(quick_->isVisible());
         ASSERT_TRUE(QTest::qWaitForWindowActive(quick_));
     }
@@ -110,7 +109,7 @@ TEST_F(SectionQuickListPanel, EscapeOrNoMatchChoosesNothing) {
     EXPECT_EQ(chosen.count(), 0);
 
     // Shown again, it starts over with the whole list.
-    quick_->ShowSections(MarkerPlaces(Story, Markers));
+    quick_->ShowSections(MarkerLines(Story));
     EXPECT_TRUE(quick_->Filter->text().isEmpty());
     EXPECT_EQ(Shown(), All);
 }

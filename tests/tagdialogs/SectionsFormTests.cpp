@@ -12,21 +12,6 @@
 namespace qor::test {
 namespace {
 
-TEST(MarkerLineStartTest, FindsTheNthLineContainingTheMarkerTag) {
-    const std::string text = "text\r\n$$Intro\r\nx $$ y\r\n$\r\n$$\r\n";
-    struct Case {
-        int index;
-        std::size_t start;
-    };
-    const Case cases[] = {{0, 6}, {1, 15}, {2, 26}, {3, std::string::npos}};
-    for (const Case& c : cases)
-        EXPECT_EQ(MarkerLineStart(text, c.index), c.start) << c.index;
-    EXPECT_EQ(MarkerLineStart("", 0), std::string::npos);
-    EXPECT_EQ(MarkerLineStart("$$A\r\n", 0), 0u);
-    // "$" at the end of one line and the start of the next is no marker.
-    EXPECT_EQ(MarkerLineStart("a$\r\n$b\r\n", 0), std::string::npos);
-}
-
 QStringList Entries(const TSectionsForm& form) {
     QStringList entries;
     for (int i = 0; i < form.ListBox1->count(); ++i)
