@@ -2,9 +2,13 @@
 // qor-map-layout, each node and arrow described from the story graph.
 #include "StoryMapLayout.h"
 
+#include "FoldedStoryMap.h"
 #include "StoryMapDot.h"
 
+#include <algorithm>
+#include <cmath>
 #include <locale>
+#include <unordered_map>
 #include <sstream>
 #include <stdexcept>
 
@@ -99,6 +103,129 @@ TMapEdge ReadEdge(std::istream& in, const TStoryGraph& graph, std::size_t l) {
     return edge;
 }
 
+// The boxes where the layout put them, their badges with them.
+void PlaceBox(TMapNode& box, const TMapPoint& center) {
+    box.Center = center;
+    for (TMapBadge& badge : box.Badges) {
+        badge.Center.X += center.X;
+        badge.Center.Y += center.Y;
+    }
+}
+
+TStoryMapLayout StartLayout(const TMapPlan& plan, double width, double height) {
+    TStoryMapLayout map;
+    map.Width = width;
+    map.Height = height;
+    map.Focus = plan.Focus;
+    map.More = plan.More;
+    return map;
+}
+
+// dot's records of FoldedMapToDot's text.
+TStoryMapLayout ReadFoldedLayout(const TStoryGraph& graph, const TMapPlan& plan,
+                                 std::vector<TMapNode> boxes, const std::string& records) {
+    std::unordered_map<std::string, std::size_t> boxNamed;
+    for (std::size_t b = 0; b < boxes.size(); ++b)
+        boxNamed[boxes[b].Name] = b;
+    std::vector<bool> placed(boxes.size(), false);
+    std::istringstream in(records);
+    in.imbue(std::locale::classic());
+    TStoryMapLayout map = StartLayout(plan, 0, 0);
+    std::string kind;
+    while (in >> kind) {
+        if (kind == "graph") {
+            in >> map.Width >> map.Height;
+        } else if (kind == "node") {
+            std::string name;
+            TMapPoint center;
+            double width = 0;
+            double height = 0;
+            in >> name >> center >> width >> height;
+            const auto found = boxNamed.find(name);
+            if (!in || found == boxNamed.end() || placed[found->second])
+                Unreadable();
+            placed[found->second] = true;
+            PlaceBox(boxes[found->second], center);
+        } else if (kind == "edge") {
+            if (map.Edges.size() >= plan.Links.size())
+                throw std::runtime_error("Graphviz returned a different number of arrows");
+            map.Edges.push_back(ReadEdge(in, graph, plan.Links[map.Edges.size()]));
+        } else {
+            Unreadable();
+        }
+        if (!in)
+            Unreadable();
+    }
+    if (map.Edges.size() != plan.Links.size() ||
+        std::find(placed.begin(), placed.end(), false) != placed.end())
+        throw std::runtime_error("Graphviz returned a different map");
+    map.Nodes = std::move(boxes);
+    return map;
+}
+
+// A straight piece as a cubic Bézier segment.
+void AddStraight(std::vector<TMapPoint>& curve, const TMapPoint& to) {
+    const TMapPoint from = curve.back();
+    curve.push_back({from.X + (to.X - from.X) / 3, from.Y + (to.Y - from.Y) / 3});
+    curve.push_back({from.X + (to.X - from.X) * 2 / 3, from.Y + (to.Y - from.Y) * 2 / 3});
+    curve.push_back(to);
+}
+
+// A polyline as an arrow: straight pieces, the last one shortened for its head.
+TMapEdge PolylineEdge(const TStoryGraph& graph, std::size_t l, std::vector<TMapPoint> route) {
+    constexpr double HeadLength = 8;
+    const TStoryLink& link = graph.Links[l];
+    TMapEdge edge;
+    edge.Link = l;
+    edge.Line = link.Line;
+    if (route.size() < 2)
+        return edge;
+    const TMapPoint tip = route.back();
+    const TMapPoint before = route[route.size() - 2];
+    const double length = std::hypot(tip.X - before.X, tip.Y - before.Y);
+    const double head = length > 0 ? std::min(HeadLength, length * 0.6) / length : 0;
+    route.back() = {tip.X - (tip.X - before.X) * head, tip.Y - (tip.Y - before.Y) * head};
+    edge.Curve.push_back(route.front());
+    for (std::size_t i = 1; i < route.size(); ++i)
+        AddStraight(edge.Curve, route[i]);
+    edge.HasArrowHead = true;
+    edge.ArrowTip = tip;
+    return edge;
+}
+
+// qor-map-layout's layered records (LayeredLayout.h).
+TStoryMapLayout ReadLayeredLayout(const TStoryGraph& graph, const TMapPlan& plan,
+                                  std::vector<TMapNode> boxes, const std::string& records) {
+    std::istringstream in(records);
+    in.imbue(std::locale::classic());
+    std::string kind;
+    double width = 0;
+    double height = 0;
+    if (!(in >> kind >> width >> height) || kind != "graph")
+        Unreadable();
+    TStoryMapLayout map = StartLayout(plan, width, height);
+    for (TMapNode& box : boxes) {
+        TMapPoint center;
+        if (!(in >> kind >> center) || kind != "node")
+            Unreadable();
+        PlaceBox(box, center);
+    }
+    map.Edges.reserve(plan.Links.size());
+    for (const std::size_t l : plan.Links) {
+        std::size_t points = 0;
+        if (!(in >> kind >> points) || kind != "edge" || points > 1'000'000)
+            Unreadable();
+        std::vector<TMapPoint> route(points);
+        for (TMapPoint& p : route)
+            in >> p;
+        if (!in)
+            Unreadable();
+        map.Edges.push_back(PolylineEdge(graph, l, std::move(route)));
+    }
+    map.Nodes = std::move(boxes);
+    return map;
+}
+
 } // namespace
 
 TStoryMapLayout ReadStoryMapLayout(const TStoryGraph& graph, const std::string& records) {
@@ -139,6 +266,25 @@ TStoryMapLayout ReadStoryMapLayout(const TStoryGraph& graph, const std::string& 
 
 TStoryMapLayout LayOutStoryMap(const TStoryGraph& graph, const TLayoutRun& run) {
     return ReadStoryMapLayout(graph, RunLayoutProgram(run, "layout", StoryGraphToDot(graph)));
+}
+
+TStoryMapLayout LayOutNeighbourhood(const TStoryGraph& graph, std::size_t section,
+                                    const TLayoutRun& run) {
+    const TMapPlan plan = PlanNeighbourhood(graph, section);
+    std::vector<TMapNode> boxes = SizeBoxes(graph, plan);
+    const std::string records =
+        RunLayoutProgram(run, "layout", FoldedMapToDot(graph, plan, boxes));
+    return ReadFoldedLayout(graph, plan, std::move(boxes), records);
+}
+
+TStoryMapLayout LayOutWholeStory(const TStoryGraph& graph, const TLayoutRun& run) {
+    const TMapPlan plan = PlanWholeStory(graph);
+    std::vector<TMapNode> boxes = SizeBoxes(graph, plan);
+    if (boxes.empty())
+        return StartLayout(plan, 0, 0);
+    const std::string records =
+        RunLayoutProgram(run, "layered", FoldedMapToLayers(graph, plan, boxes));
+    return ReadLayeredLayout(graph, plan, std::move(boxes), records);
 }
 
 } // namespace qor
