@@ -37,8 +37,7 @@ void MeasureStory(std::size_t lines, bool full) {
         rounds, {[&] { graph = ExtractStoryGraph(story); }}, {}, CLOCK_THREAD_CPUTIME_ID)[0];
     std::printf("%zu lines: %zu sections, %zu options\n", lines, graph.Sections.size(),
                 graph.Links.size());
-    std::printf("  story graph          %10.1f ms wall %10.1f ms cpu\n", extract.Wall,
-                extract.Cpu);
+    std::printf("  story graph          %10.1f ms wall %10.1f ms cpu\n", extract.Wall, extract.Cpu);
     std::printf("BENCH map_sections_%zu %zu\n", lines, graph.Sections.size());
     std::printf("BENCH map_graph_ms_%zu %.3f\n", lines, extract.Wall);
 
@@ -49,9 +48,9 @@ void MeasureStory(std::size_t lines, bool full) {
     for (std::size_t i = 0; i < NeighbourhoodSamples && !graph.Sections.empty(); ++i) {
         const std::size_t section = graph.Sections.size() * i / NeighbourhoodSamples;
         TStoryMapLayout layout;
-        const bench::TTimes t = bench::InterleavedMedians(
-            1, {[&] { layout = LayOutNeighbourhood(graph, section); }}, {},
-            CLOCK_THREAD_CPUTIME_ID)[0];
+        const bench::TTimes t =
+            bench::InterleavedMedians(1, {[&] { layout = LayOutNeighbourhood(graph, section); }},
+                                      {}, CLOCK_THREAD_CPUTIME_ID)[0];
         around.push_back(t.Wall);
         aroundBoxes = std::max(aroundBoxes, layout.Nodes.size());
     }

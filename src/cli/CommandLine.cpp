@@ -6,6 +6,7 @@
 #include "settings/SettingsFileName.h"
 #include "spelling/PersonalWordList.h"
 
+#include <optional>
 #include <ostream>
 #include <utility>
 
@@ -46,7 +47,9 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::ostrea
         return RunExportHtml(request.Files.front(), request.Output, request.WithHeader,
                              SettingsFileName, out, err);
     case TProgramMode::Map:
-        return RunMap(request.Files.front(), request.Output, err, request.TimeoutSeconds);
+        return RunMap(request.Files.front(), request.Output, err, request.TimeoutSeconds,
+                      request.HasAround ? std::optional<std::string>(request.Around)
+                                        : std::nullopt);
     }
     return ExitTrouble;
 }

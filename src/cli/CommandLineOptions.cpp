@@ -114,6 +114,8 @@ TCommandLineRequest Finish(TCommandLineRequest request, const std::string& toolk
             return UsageError("option '--with-header' needs '--export-html'");
         if (request.HasTimeout)
             return UsageError("option '--timeout' needs '--map'");
+        if (request.HasAround)
+            return UsageError("option '--around' needs '--map'");
         return request;
     }
     const std::string name(OptionName(mode));
@@ -125,6 +127,8 @@ TCommandLineRequest Finish(TCommandLineRequest request, const std::string& toolk
         return UsageError("option '--with-header' needs '--export-html'");
     if (request.HasTimeout && mode != TProgramMode::Map)
         return UsageError("option '--timeout' needs '--map'");
+    if (request.HasAround && mode != TProgramMode::Map)
+        return UsageError("option '--around' needs '--map'");
     if (request.HasOutput && request.Output.empty())
         return UsageError("option '-o' needs a file name");
     if (request.Files.empty())
@@ -213,6 +217,15 @@ TCommandLineRequest ParseCommandLine(const std::vector<std::string>& args) {
             request.HasTimeout = true;
             continue;
         }
+        if (arg == "--around" || arg.compare(0, 9, "--around=") == 0) {
+            if (arg == "--around" && i + 1 == args.size())
+                return UsageError("option '--around' requires an argument");
+            request.Around = arg == "--around" ? args[++i] : arg.substr(9);
+            if (request.Around.empty())
+                return UsageError("option '--around' needs a marker name");
+            request.HasAround = true;
+            continue;
+        }
         if (arg == "-o" || arg == "--output") {
             if (i + 1 == args.size())
                 return UsageError("option '" + arg + "' requires an argument");
@@ -243,7 +256,8 @@ std::string HelpText() {
            "  or:  qor-editor --check [--spelling [--dictionary=NAME]] FILE...\n"
            "  or:  qor-editor --sections FILE\n"
            "  or:  qor-editor --export-html FILE [--with-header] [-o OUT.html]\n"
-           "  or:  qor-editor --map FILE [--timeout=SECONDS] -o MAP.svg|MAP.dot\n"
+           "  or:  qor-editor --map FILE [--around=MARKER] [--timeout=SECONDS]\n"
+           "                  -o MAP.svg|MAP.dot\n"
            "Edit QOR story files. Without options the editor starts and opens STORY.\n"
            "\n"
            "      --check FILE...     check each story's header and the links of its\n"
@@ -265,8 +279,12 @@ std::string HelpText() {
            "      --with-header       show the header lines in the page too\n"
            "                          (--export-html)\n"
            "      --map FILE          draw the story's sections and the options that link\n"
-           "                          them, laid out by Graphviz, as SVG or as DOT text,\n"
-           "                          by the extension of -o\n"
+           "                          them, in layers, as SVG or as DOT text, by the\n"
+           "                          extension of -o; script commands, terminators and\n"
+           "                          missing markers are badges in their section's box\n"
+           "      --around=MARKER     draw only the section MARKER and the sections up to\n"
+           "                          two links away from it, with the options' text,\n"
+           "                          laid out by Graphviz (--map)\n"
            "      --timeout=SECONDS   give up laying out the map after SECONDS (default\n"
            "                          60; 0: no limit); the DOT text needs no layout\n"
            "  -o, --output=OUT.html   write the page to OUT.html, not to standard output\n"

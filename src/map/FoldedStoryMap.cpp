@@ -46,7 +46,7 @@ std::string BadgeText(const TStoryGraph& graph, const TStoryLink& link) {
 }
 
 std::string BadgeToolTip(const TStoryLink& link) {
-    const std::string end = link.Kind == TLinkKind::Missing ? MissingLabel(link.Target)
+    const std::string end = link.Kind == TLinkKind::Missing      ? MissingLabel(link.Target)
                             : link.Kind == TLinkKind::Terminator ? std::string(".")
                                                                  : TerminalLabel(link);
     std::string tip = LinkLabel(link);
@@ -108,8 +108,8 @@ TMapNode SectionBox(const TStoryGraph& graph, std::size_t s, bool unreachable,
         node.Badges.push_back(std::move(badge));
     }
     const double labelWidth = EstimatedTextWidth(node.Label, SectionFontSize);
-    node.Width = std::clamp(std::max(labelWidth, badgesWidth) + 2 * BoxPadding, MinBoxWidth,
-                            MaxBoxWidth);
+    node.Width =
+        std::clamp(std::max(labelWidth, badgesWidth) + 2 * BoxPadding, MinBoxWidth, MaxBoxWidth);
     const double textHeight =
         static_cast<double>(LineCount(node.Label)) * SectionFontSize * LineHeight;
     const double badgeRows = PlaceBadges(node.Badges, node.Width - BoxPadding);
@@ -228,8 +228,8 @@ std::string FoldedMapToLayers(const TStoryGraph& graph, const TMapPlan& plan,
     std::vector<std::size_t> boxOf(graph.Sections.size(), 0);
     for (std::size_t b = 0; b < plan.Sections.size(); ++b)
         boxOf[plan.Sections[b]] = b;
-    std::string text = "layers " + std::to_string(boxes.size()) + ' ' +
-                       std::to_string(plan.Links.size()) + '\n';
+    std::string text =
+        "layers " + std::to_string(boxes.size()) + ' ' + std::to_string(plan.Links.size()) + '\n';
     for (const TMapNode& box : boxes)
         text += Number(box.Width) + ' ' + Number(box.Height) + '\n';
     for (const std::size_t l : plan.Links)

@@ -19,12 +19,13 @@ namespace qor {
 namespace {
 
 constexpr double ColumnGap = 30; // between boxes of one layer
+constexpr double PassGap = 6;    // beside an arrow passing through a layer
 constexpr double LayerGap = 50;  // between layers, for the arrows
 constexpr double Margin = 8;
 constexpr double LoopReach = 16; // how far a box's arrow to itself leaves its side
 // Rounds of crossing reduction: more barely helps a story and costs time.
 constexpr igraph_integer_t CrossingRounds = 8;
-constexpr double PartGap = 40; // between unconnected parts of the map
+constexpr double PartGap = 40;    // between unconnected parts of the map
 constexpr double RowAspect = 1.5; // rows of parts this many times as wide as the whole is tall
 
 struct TPoint {
@@ -90,15 +91,78 @@ struct TIgraphState {
 // them the dummy points of its long arrows), and each of its routes as the pieces
 // between those points, all numbered within the part.
 struct TPart {
-    std::vector<std::size_t> Boxes;                     // global box numbers
+    std::vector<std::size_t> Boxes;                          // global box numbers
     std::vector<std::pair<std::size_t, std::size_t>> Routes; // local box numbers
     std::vector<TPoint> Places;
     std::vector<std::vector<std::pair<std::size_t, std::size_t>>> Pieces;
     double Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
-void LayOutPart(TPart& part, const std::vector<TBox>& boxes, double columnWidth,
-                double layerHeight) {
+// Layers by the fewest options from a start: a box nothing leads to, else the
+// part's first box, and again from the first box not reached yet. Arrows then
+// point at most one layer down; those back up span few layers, so there are few
+// dummy points even in a tangled story, where the longest path would make
+// thousands of layers.
+std::vector<igraph_integer_t> LayersOf(const TPart& part) {
+    const std::size_t count = part.Boxes.size();
+    std::vector<std::vector<std::size_t>> next(count);
+    std::vector<bool> led(count, false);
+    for (const auto& [from, to] : part.Routes) {
+        next[from].push_back(to);
+        led[to] = true;
+    }
+    std::vector<igraph_integer_t> layer(count, -1);
+    std::vector<std::size_t> queue;
+    const auto walk = [&] {
+        for (std::size_t i = 0; i < queue.size(); ++i)
+            for (const std::size_t to : next[queue[i]])
+                if (layer[to] < 0) {
+                    layer[to] = layer[queue[i]] + 1;
+                    queue.push_back(to);
+                }
+    };
+    for (std::size_t b = 0; b < count; ++b)
+        if (!led[b]) {
+            layer[b] = 0;
+            queue.push_back(b);
+        }
+    walk();
+    for (std::size_t b = 0; b < count; ++b)
+        if (layer[b] < 0) {
+            layer[b] = 0;
+            queue = {b};
+            walk();
+        }
+    return layer;
+}
+
+// igraph keeps every point of a layer a column apart, as wide for an arrow's
+// dummy point as for a box; asked for narrow columns, it lets boxes overlap. Each
+// layer is pushed apart from the left instead, in igraph's order, so that boxes
+// keep their gap and arrows passing through need only a little room.
+void SpreadLayers(TPart& part, const std::vector<TBox>& boxes) {
+    std::map<long long, std::vector<std::size_t>> layers; // by y
+    for (std::size_t v = 0; v < part.Places.size(); ++v)
+        layers[std::llround(part.Places[v].Y)].push_back(v);
+    const auto widthOf = [&](std::size_t v) {
+        return v < part.Boxes.size() ? boxes[part.Boxes[v]].Width : 0.0;
+    };
+    for (auto& [y, points] : layers) {
+        std::stable_sort(points.begin(), points.end(), [&](std::size_t a, std::size_t b) {
+            return part.Places[a].X < part.Places[b].X;
+        });
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const std::size_t a = points[i - 1];
+            const std::size_t b = points[i];
+            const bool bothBoxes = a < part.Boxes.size() && b < part.Boxes.size();
+            const double least = part.Places[a].X + (widthOf(a) + widthOf(b)) / 2 +
+                                 (bothBoxes ? ColumnGap : PassGap);
+            part.Places[b].X = std::max(part.Places[b].X, least);
+        }
+    }
+}
+
+void LayOutPart(TPart& part, const std::vector<TBox>& boxes, double layerHeight) {
     part.Pieces.resize(part.Routes.size());
     if (part.Routes.empty()) { // a lone box
         part.Places.assign(part.Boxes.size(), TPoint{});
@@ -118,15 +182,20 @@ void LayOutPart(TPart& part, const std::vector<TBox>& boxes, double columnWidth,
         state.HasCoordinates = true;
         Check(igraph_vector_int_init(&state.ExtendedToOriginal, 0));
         state.HasMap = true;
+        std::vector<igraph_integer_t> layers = LayersOf(part);
+        igraph_vector_int_t layerVector;
+        igraph_vector_int_view(&layerVector, layers.data(),
+                               static_cast<igraph_integer_t>(layers.size()));
         Check(igraph_layout_sugiyama(&state.Graph, &state.Coordinates, &state.Extended,
-                                     &state.ExtendedToOriginal, nullptr, columnWidth, layerHeight,
+                                     &state.ExtendedToOriginal, &layerVector, PassGap, layerHeight,
                                      CrossingRounds, nullptr));
         state.HasExtended = true;
         const igraph_integer_t points = igraph_matrix_nrow(&state.Coordinates);
         if (points < static_cast<igraph_integer_t>(part.Boxes.size()))
             throw std::runtime_error("igraph placed fewer boxes than it was given");
         for (igraph_integer_t v = 0; v < points; ++v)
-            part.Places.push_back({MATRIX(state.Coordinates, v, 0), MATRIX(state.Coordinates, v, 1)});
+            part.Places.push_back(
+                {MATRIX(state.Coordinates, v, 0), MATRIX(state.Coordinates, v, 1)});
         const igraph_integer_t pieces = igraph_ecount(&state.Extended);
         for (igraph_integer_t e = 0; e < pieces; ++e) {
             const igraph_integer_t route = VECTOR(state.ExtendedToOriginal)[e];
@@ -135,6 +204,7 @@ void LayOutPart(TPart& part, const std::vector<TBox>& boxes, double columnWidth,
                     static_cast<std::size_t>(IGRAPH_FROM(&state.Extended, e)),
                     static_cast<std::size_t>(IGRAPH_TO(&state.Extended, e)));
         }
+        SpreadLayers(part, boxes);
     }
     part.Left = part.Top = std::numeric_limits<double>::max();
     part.Right = part.Bottom = std::numeric_limits<double>::lowest();
@@ -197,12 +267,10 @@ void WriteLayeredLayout(std::istream& in, std::ostream& out) {
         arrowCount > 100'000'000)
         throw std::runtime_error("unreadable layers input");
     std::vector<TBox> boxes(boxCount);
-    double widest = 0;
     double tallest = 0;
     for (TBox& box : boxes) {
-        if (!(in >> box.Width >> box.Height))
+        if (!(in >> box.Width >> box.Height) || box.Width < 0 || box.Height < 0)
             throw std::runtime_error("unreadable layers input");
-        widest = std::max(widest, box.Width);
         tallest = std::max(tallest, box.Height);
     }
     std::vector<std::pair<std::size_t, std::size_t>> arrows(arrowCount);
@@ -213,7 +281,8 @@ void WriteLayeredLayout(std::istream& in, std::ostream& out) {
         if (!(in >> from >> to) || from >= boxCount || to >= boxCount)
             throw std::runtime_error("unreadable layers input");
         if (from != to &&
-            routeOf.emplace(std::make_pair(from, to), static_cast<igraph_integer_t>(ends.size() / 2))
+            routeOf
+                .emplace(std::make_pair(from, to), static_cast<igraph_integer_t>(ends.size() / 2))
                 .second) {
             ends.push_back(static_cast<igraph_integer_t>(from));
             ends.push_back(static_cast<igraph_integer_t>(to));
@@ -238,7 +307,8 @@ void WriteLayeredLayout(std::istream& in, std::ostream& out) {
         const igraph_error_t status =
             igraph_connected_components(&whole.Graph, &membership, nullptr, &count, IGRAPH_WEAK);
         for (std::size_t b = 0; b < boxCount && status == IGRAPH_SUCCESS; ++b)
-            partOf[b] = static_cast<std::size_t>(VECTOR(membership)[static_cast<igraph_integer_t>(b)]);
+            partOf[b] =
+                static_cast<std::size_t>(VECTOR(membership)[static_cast<igraph_integer_t>(b)]);
         igraph_vector_int_destroy(&membership);
         Check(status);
     }
@@ -261,7 +331,7 @@ void WriteLayeredLayout(std::istream& in, std::ostream& out) {
         part.Routes.emplace_back(localOf[from], localOf[to]);
     }
     for (TPart& part : parts)
-        LayOutPart(part, boxes, widest + ColumnGap, tallest + LayerGap);
+        LayOutPart(part, boxes, tallest + LayerGap);
     std::stable_sort(parts.begin(), parts.end(), [](const TPart& a, const TPart& b) {
         return a.Boxes.size() > b.Boxes.size();
     });
@@ -283,7 +353,8 @@ void WriteLayeredLayout(std::istream& in, std::ostream& out) {
         } else {
             // From box to box through the dummy points, whichever way igraph turned
             // the pieces of an arrow it reversed to break a loop.
-            const auto [partNumber, local] = routeIn[static_cast<std::size_t>(routeOf.at({from, to}))];
+            const auto [partNumber, local] =
+                routeIn[static_cast<std::size_t>(routeOf.at({from, to}))];
             const TPart& part = parts[sortedIndex[partNumber]];
             auto remaining = part.Pieces[local];
             std::size_t at = localOf[from];

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <locale>
-#include <unordered_map>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace qor {
 
@@ -272,8 +272,7 @@ TStoryMapLayout LayOutNeighbourhood(const TStoryGraph& graph, std::size_t sectio
                                     const TLayoutRun& run) {
     const TMapPlan plan = PlanNeighbourhood(graph, section);
     std::vector<TMapNode> boxes = SizeBoxes(graph, plan);
-    const std::string records =
-        RunLayoutProgram(run, "layout", FoldedMapToDot(graph, plan, boxes));
+    const std::string records = RunLayoutProgram(run, "layout", FoldedMapToDot(graph, plan, boxes));
     return ReadFoldedLayout(graph, plan, std::move(boxes), records);
 }
 

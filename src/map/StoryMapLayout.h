@@ -83,8 +83,8 @@ struct TStoryMapLayout {
     std::size_t More = 0;
 };
 
-// Lays out StoryGraphToDot(graph), every end shape a node of its own, with dot, in a child process (LayoutProcess.h).
-// Throws ELayoutTimeout or ELayoutCancelled when `run` ends it early, and
+// Lays out StoryGraphToDot(graph), every end shape a node of its own, with dot, in a child process
+// (LayoutProcess.h). Throws ELayoutTimeout or ELayoutCancelled when `run` ends it early, and
 // std::runtime_error when Graphviz refuses the graph. Safe to call from any thread.
 TStoryMapLayout LayOutStoryMap(const TStoryGraph& graph, const TLayoutRun& run = {});
 

@@ -77,8 +77,8 @@ void WriteEdge(std::ostream& out, const TStoryGraph& graph, const TMapEdge& edge
         const double ax = -(tip.Y - base.Y) / 2.5;
         const double ay = (tip.X - base.X) / 2.5;
         out << "<polygon fill=\"" << color << "\" stroke=\"" << color << "\" points=\"" << tip.X
-            << ',' << tip.Y << ' ' << base.X + ax << ',' << base.Y + ay << ' ' << base.X - ax
-            << ',' << base.Y - ay << "\"/>\n";
+            << ',' << tip.Y << ' ' << base.X + ax << ',' << base.Y + ay << ' ' << base.X - ax << ','
+            << base.Y - ay << "\"/>\n";
     }
     if (!edge.Label.empty())
         WriteText(out, edge.Label, edge.LabelCenter.X, edge.LabelCenter.Y, edge.FontSize, color);
@@ -92,9 +92,10 @@ void WriteNode(std::ostream& out, const TMapNode& node) {
         << node.Center.Y - node.Height / 2 << "\" width=\"" << node.Width << "\" height=\""
         << node.Height << "\" fill=\"#fffff0\" stroke=\"" << color << '"'
         << (node.Dashed ? " stroke-dasharray=\"5,2\"" : "") << "/>\n";
-    const double badgeRows = node.Badges.empty() ? 0 : node.Center.Y + node.Height / 2 -
-                                                           (node.Badges.front().Center.Y -
-                                                            node.Badges.front().Height / 2);
+    const double badgeRows =
+        node.Badges.empty() ? 0
+                            : node.Center.Y + node.Height / 2 -
+                                  (node.Badges.front().Center.Y - node.Badges.front().Height / 2);
     WriteText(out, node.Label, node.Center.X, node.Center.Y - badgeRows / 2, node.FontSize, color);
     for (const TMapBadge& badge : node.Badges) {
         const char* badgeColor = badge.Missing ? "red" : "#404040";

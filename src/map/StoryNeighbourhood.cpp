@@ -5,8 +5,7 @@
 
 namespace qor {
 
-TNeighbourhood FindNeighbourhood(const TStoryGraph& graph, std::size_t section,
-                                 std::size_t cap) {
+TNeighbourhood FindNeighbourhood(const TStoryGraph& graph, std::size_t section, std::size_t cap) {
     const std::size_t count = graph.Sections.size();
     TNeighbourhood result;
     if (section >= count)

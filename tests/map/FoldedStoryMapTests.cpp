@@ -135,11 +135,10 @@ TEST(FoldedStoryMap, ANeighbourhoodCutShortShowsHowManyItLeftOut) {
 TEST(FoldedStoryMap, TheWholeStoryStandsInLayersWithArrowsFromBoxToBox) {
     // Two connected parts and a lone section, with a loop and a link back.
     const std::string story = "<BODY>\r\n$$A\r\n" + Section + "POS x ?= B\r\n" + Section +
-                              "POS y ?= C\r\n" + Section + "POS z ?= %%END\r\n" +
-                              "$$B\r\n" + Section + "POS x ?= C\r\n" + "$$C\r\n" + Section +
-                              "POS back ?= A\r\n" + Section + "POS stay ?= C\r\n" +
-                              "$$D\r\n" + Section + "POS x ?= E\r\n" + "$$E\r\nEnd.\r\n" +
-                              "$$F\r\nAlone.\r\n";
+                              "POS y ?= C\r\n" + Section + "POS z ?= %%END\r\n" + "$$B\r\n" +
+                              Section + "POS x ?= C\r\n" + "$$C\r\n" + Section +
+                              "POS back ?= A\r\n" + Section + "POS stay ?= C\r\n" + "$$D\r\n" +
+                              Section + "POS x ?= E\r\n" + "$$E\r\nEnd.\r\n" + "$$F\r\nAlone.\r\n";
     const TStoryGraph graph = ExtractStoryGraph(story);
     const TStoryMapLayout map = LayOutWholeStory(graph);
     ASSERT_EQ(map.Nodes.size(), 6u);
@@ -159,9 +158,11 @@ TEST(FoldedStoryMap, TheWholeStoryStandsInLayersWithArrowsFromBoxToBox) {
                 << node.Name << " " << map.Nodes[b].Name;
     }
     EXPECT_EQ(map.Nodes[0].Badges.size(), 1u);
-    // Layers run downwards: A above B above C.
+    // Layers run downwards by the fewest options from a start: A above B and C,
+    // which stand side by side; D above E.
     EXPECT_LT(map.Nodes[0].Center.Y, map.Nodes[1].Center.Y);
-    EXPECT_LT(map.Nodes[1].Center.Y, map.Nodes[2].Center.Y);
+    EXPECT_EQ(map.Nodes[1].Center.Y, map.Nodes[2].Center.Y);
+    EXPECT_LT(map.Nodes[3].Center.Y, map.Nodes[4].Center.Y);
     ASSERT_EQ(map.Edges.size(), 6u);
     for (const TMapEdge& edge : map.Edges) {
         const TStoryLink& link = graph.Links[edge.Link];

@@ -36,11 +36,17 @@ TEST(StoryNeighbourhood, HoldsTheSectionsTwoLinksAwayEitherWayNearestFirst) {
         std::vector<std::size_t> Expected;
     };
     const TCase cases[] = {
-        {"a chain from its middle", 7, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}}, 3,
+        {"a chain from its middle",
+         7,
+         {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}},
+         3,
          Indexes({3, 2, 4, 1, 5})},
         {"a chain from its start", 5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}}, 0, Indexes({0, 1, 2})},
         {"links into the middle count too", 4, {{1, 0}, {2, 1}, {3, 2}}, 0, Indexes({0, 1, 2})},
-        {"loops and links back are met once", 3, {{0, 1}, {1, 0}, {1, 1}, {1, 2}, {2, 0}}, 0,
+        {"loops and links back are met once",
+         3,
+         {{0, 1}, {1, 0}, {1, 1}, {1, 2}, {2, 0}},
+         0,
          Indexes({0, 1, 2})},
         {"a section without links stands alone", 3, {{1, 2}}, 0, Indexes({0})},
     };
