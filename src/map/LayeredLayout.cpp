@@ -20,6 +20,7 @@ namespace {
 
 constexpr double ColumnGap = 30; // between boxes of one layer
 constexpr double PassGap = 6;    // beside an arrow passing through a layer
+constexpr double PairOffset = 5; // of each of two arrows between the same boxes
 constexpr double LayerGap = 50;  // between layers, for the arrows
 constexpr double Margin = 8;
 constexpr double LoopReach = 16; // how far a box's arrow to itself leaves its side
@@ -374,6 +375,10 @@ void WriteLayeredLayout(std::istream& in, std::ostream& out) {
                 route = {boxes[from].Center, boxes[to].Center};
             route.front() = Border(boxes[from], route[1]);
             route.back() = Border(boxes[to], route[route.size() - 2]);
+            // Arrows both ways between two boxes run side by side, not on one line.
+            if (routeOf.count({to, from}) != 0)
+                for (TPoint& p : route)
+                    p.X += from < to ? -PairOffset : PairOffset;
         }
         out << "edge " << route.size();
         for (const TPoint& p : route)

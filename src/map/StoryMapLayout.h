@@ -77,7 +77,8 @@ struct TStoryMapLayout {
     std::vector<TMapNode> Nodes;
     std::vector<TMapEdge> Edges; // in the order of the graph's links
     // A neighbourhood: its middle section (an index into TStoryGraph::Sections) and
-    // how many sections within reach it leaves out. NoSection for a whole map.
+    // how many sections within reach it leaves out. A whole map has NoSection, or
+    // the section a window keeps in view.
     static constexpr std::size_t NoSection = static_cast<std::size_t>(-1);
     std::size_t Focus = NoSection;
     std::size_t More = 0;
