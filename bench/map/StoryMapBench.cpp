@@ -16,9 +16,12 @@
 #include "core/StoryGraph.h"
 #include "map/StoryMapLayout.h"
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,31 @@ namespace qor {
 namespace {
 
 constexpr double WholeGoalMs = 1000;
+
+// Processor time of the layout programs run and ended so far: on a busy machine
+// the wall time says little, and the layout's own time is not this thread's.
+double LayoutProgramCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+}
+
+// Median wall time, and median processor time of this thread and the layout
+// program together, of `work` over `rounds`, after a warm-up unless it takes minutes.
+bench::TTimes WithLayoutCpu(int rounds, const std::function<void()>& work, bool warmUp = true) {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int round = warmUp ? -1 : 0; round < rounds; ++round) {
+        const double child = LayoutProgramCpuMs();
+        const bench::TTimes t = bench::Measure(work, CLOCK_THREAD_CPUTIME_ID);
+        if (round >= 0) {
+            wall.push_back(t.Wall);
+            cpu.push_back(t.Cpu + LayoutProgramCpuMs() - child);
+        }
+    }
+    return {bench::Median(wall), bench::Median(cpu)};
+}
 constexpr double NeighbourhoodGoalMs = 50;
 constexpr std::size_t NeighbourhoodSamples = 9;
 
@@ -44,31 +72,35 @@ void MeasureStory(std::size_t lines, bool full) {
     // The neighbourhoods of sections spread evenly over the story, each laid out
     // once after a warm-up: the median and the slowest.
     std::vector<double> around;
+    std::vector<double> aroundCpu;
     std::size_t aroundBoxes = 0;
     for (std::size_t i = 0; i < NeighbourhoodSamples && !graph.Sections.empty(); ++i) {
         const std::size_t section = graph.Sections.size() * i / NeighbourhoodSamples;
         TStoryMapLayout layout;
         const bench::TTimes t =
-            bench::InterleavedMedians(1, {[&] { layout = LayOutNeighbourhood(graph, section); }},
-                                      {}, CLOCK_THREAD_CPUTIME_ID)[0];
+            WithLayoutCpu(1, [&] { layout = LayOutNeighbourhood(graph, section); });
         around.push_back(t.Wall);
+        aroundCpu.push_back(t.Cpu);
         aroundBoxes = std::max(aroundBoxes, layout.Nodes.size());
     }
     const double aroundMedian = around.empty() ? 0 : bench::Median(around);
+    const double aroundCpuMedian = aroundCpu.empty() ? 0 : bench::Median(aroundCpu);
     const double aroundWorst = around.empty() ? 0 : *std::max_element(around.begin(), around.end());
-    std::printf("  neighbourhood (dot)  %10.1f ms median, %.1f ms slowest, up to %zu boxes "
-                "(goal %.0f ms)\n",
-                aroundMedian, aroundWorst, aroundBoxes, NeighbourhoodGoalMs);
+    std::printf("  neighbourhood        %10.1f ms median wall (%.1f ms cpu), %.1f ms slowest, up "
+                "to %zu boxes (goal %.0f ms)\n",
+                aroundMedian, aroundCpuMedian, aroundWorst, aroundBoxes, NeighbourhoodGoalMs);
     std::printf("BENCH map_neighbourhood_ms_%zu %.3f\n", lines, aroundMedian);
+    std::printf("BENCH map_neighbourhood_cpu_ms_%zu %.3f\n", lines, aroundCpuMedian);
     std::printf("BENCH map_neighbourhood_max_ms_%zu %.3f\n", lines, aroundWorst);
 
     TStoryMapLayout whole;
-    const bench::TTimes layered = bench::InterleavedMedians(
-        3, {[&] { whole = LayOutWholeStory(graph); }}, {}, CLOCK_THREAD_CPUTIME_ID)[0];
-    std::printf("  whole story (layers) %10.1f ms wall, %zu boxes, %.0f x %.0f points "
-                "(goal %.0f ms)\n",
-                layered.Wall, whole.Nodes.size(), whole.Width, whole.Height, WholeGoalMs);
+    const bench::TTimes layered = WithLayoutCpu(3, [&] { whole = LayOutWholeStory(graph); });
+    std::printf("  whole story (layers) %10.1f ms wall (%.1f ms cpu), %zu boxes, %.0f x %.0f "
+                "points (goal %.0f ms)\n",
+                layered.Wall, layered.Cpu, whole.Nodes.size(), whole.Width, whole.Height,
+                WholeGoalMs);
     std::printf("BENCH map_whole_ms_%zu %.3f\n", lines, layered.Wall);
+    std::printf("BENCH map_whole_cpu_ms_%zu %.3f\n", lines, layered.Cpu);
     std::printf("BENCH map_whole_with_graph_ms_%zu %.3f\n", lines, extract.Wall + layered.Wall);
     std::fflush(stdout);
 
@@ -76,13 +108,33 @@ void MeasureStory(std::size_t lines, bool full) {
         return;
     TStoryMapLayout layout;
     const auto layOut = [&] { layout = LayOutStoryMap(graph); };
-    const bench::TTimes laidOut =
-        lines <= 5000 ? bench::InterleavedMedians(3, {layOut}, {}, CLOCK_THREAD_CPUTIME_ID)[0]
-                      : bench::Measure(layOut, CLOCK_THREAD_CPUTIME_ID);
-    std::printf("  full map (dot)       %10.1f ms wall, %zu boxes\n", laidOut.Wall,
-                layout.Nodes.size());
+    const bench::TTimes laidOut = WithLayoutCpu(lines <= 5000 ? 3 : 1, layOut, lines <= 5000);
+    std::printf("  full map (dot)       %10.1f ms wall (%.1f ms cpu), %zu boxes\n", laidOut.Wall,
+                laidOut.Cpu, layout.Nodes.size());
     std::printf("BENCH map_layout_ms_%zu %.3f\n", lines, laidOut.Wall);
+    std::printf("BENCH map_layout_cpu_ms_%zu %.3f\n", lines, laidOut.Cpu);
     std::printf("BENCH map_total_ms_%zu %.3f\n", lines, extract.Wall + laidOut.Wall);
+    std::fflush(stdout);
+}
+
+// A neighbourhood at the cap: a hub whose options lead to 300 rooms, each with two
+// options of its own, so that every view holds a hundred boxes and labelled arrows.
+void MeasureFullNeighbourhood() {
+    std::string story = "<BODY>\r\n$$Hub\r\n\xA7SELECT Where?\r\n";
+    for (int i = 0; i < 300; ++i)
+        story += "\xA7POS Room " + std::to_string(i) + " ?= Room" + std::to_string(i) + "\r\n";
+    story += "\xA7&\r\n";
+    for (int i = 0; i < 300; ++i)
+        story += "$$Room" + std::to_string(i) + "\r\nA room.\r\n\xA7POS Back ?= Hub\r\n" +
+                 "\xA7POS On ?= Room" + std::to_string((i + 1) % 300) + "\r\n";
+    const TStoryGraph graph = ExtractStoryGraph(story);
+    TStoryMapLayout layout;
+    const bench::TTimes t = WithLayoutCpu(5, [&] { layout = LayOutNeighbourhood(graph, 0); });
+    std::printf("neighbourhood at the cap: %zu boxes, %zu arrows, %zu more: %.1f ms wall, "
+                "%.1f ms cpu\n",
+                layout.Nodes.size(), layout.Edges.size(), layout.More, t.Wall, t.Cpu);
+    std::printf("BENCH map_neighbourhood_ms_capped %.3f\n", t.Wall);
+    std::printf("BENCH map_neighbourhood_cpu_ms_capped %.3f\n", t.Cpu);
     std::fflush(stdout);
 }
 
@@ -98,6 +150,7 @@ int main(int argc, char** argv) {
         else
             sizes = {static_cast<std::size_t>(std::strtoul(argv[i], nullptr, 10))};
     }
+    qor::MeasureFullNeighbourhood();
     for (const std::size_t lines : sizes)
         qor::MeasureStory(lines, full);
     return 0;

@@ -36,6 +36,12 @@ int FirstLineToMissing(const TStoryGraph& graph, const std::string& name) {
     return 0;
 }
 
+// dot lays out a small neighbourhood as a fine flow chart in a few milliseconds,
+// but takes seconds to minutes once a hub links to dozens of sections that link
+// on among themselves; beyond these sizes the layered layout takes over.
+constexpr std::size_t DotArrowLimit = 24;
+constexpr std::size_t DotBoxLimit = 24;
+
 [[noreturn]] void Unreadable() {
     throw std::runtime_error("the map layout returned unreadable records");
 }
@@ -193,6 +199,20 @@ TMapEdge PolylineEdge(const TStoryGraph& graph, std::size_t l, std::vector<TMapP
     return edge;
 }
 
+// A label on the middle piece of a polyline arrow.
+void LabelAtMiddle(TMapEdge& edge, std::string label) {
+    if (label.empty() || edge.Curve.size() < 4)
+        return;
+    const std::size_t pieces = (edge.Curve.size() - 1) / 3;
+    const std::size_t piece = pieces / 2;
+    const TMapPoint& from = edge.Curve[piece * 3];
+    const TMapPoint& to = edge.Curve[piece * 3 + 3];
+    edge.LabelWidth = EstimatedTextWidth(label, edge.FontSize);
+    edge.LabelHeight = edge.FontSize * 1.25;
+    edge.LabelCenter = {(from.X + to.X) / 2 + edge.LabelWidth / 2 + 2, (from.Y + to.Y) / 2};
+    edge.Label = std::move(label);
+}
+
 // qor-map-layout's layered records (LayeredLayout.h).
 TStoryMapLayout ReadLayeredLayout(const TStoryGraph& graph, const TMapPlan& plan,
                                   std::vector<TMapNode> boxes, const std::string& records) {
@@ -272,8 +292,17 @@ TStoryMapLayout LayOutNeighbourhood(const TStoryGraph& graph, std::size_t sectio
                                     const TLayoutRun& run) {
     const TMapPlan plan = PlanNeighbourhood(graph, section);
     std::vector<TMapNode> boxes = SizeBoxes(graph, plan);
-    const std::string records = RunLayoutProgram(run, "layout", FoldedMapToDot(graph, plan, boxes));
-    return ReadFoldedLayout(graph, plan, std::move(boxes), records);
+    if (plan.Links.size() <= DotArrowLimit && boxes.size() <= DotBoxLimit) {
+        const std::string records =
+            RunLayoutProgram(run, "layout", FoldedMapToDot(graph, plan, boxes));
+        return ReadFoldedLayout(graph, plan, std::move(boxes), records);
+    }
+    const std::string records =
+        RunLayoutProgram(run, "layered", FoldedMapToLayers(graph, plan, boxes));
+    TStoryMapLayout map = ReadLayeredLayout(graph, plan, std::move(boxes), records);
+    for (TMapEdge& edge : map.Edges)
+        LabelAtMiddle(edge, LinkLabel(graph.Links[edge.Link]));
+    return map;
 }
 
 TStoryMapLayout LayOutWholeStory(const TStoryGraph& graph, const TLayoutRun& run) {

@@ -93,10 +93,11 @@ TStoryMapLayout LayOutStoryMap(const TStoryGraph& graph, const TLayoutRun& run =
 // (LayoutRecords.h). Throws std::runtime_error when they do not fit the graph.
 TStoryMapLayout ReadStoryMapLayout(const TStoryGraph& graph, const std::string& records);
 
-// The section `section` and its neighbours (map/StoryNeighbourhood.h) laid out by dot
-// as a flow chart: arrows labelled, end shapes and missing markers folded into
-// badges, and a "more" node when the neighbourhood was cut short. Throws as
-// LayOutStoryMap does.
+// The section `section` and its neighbours (map/StoryNeighbourhood.h) as a flow
+// chart: arrows labelled, end shapes and missing markers folded into badges, and a
+// "more" node when the neighbourhood was cut short. dot lays out a small one; a
+// large one, which would take dot minutes, stands in layers like the whole story.
+// Throws as LayOutStoryMap does.
 TStoryMapLayout LayOutNeighbourhood(const TStoryGraph& graph, std::size_t section,
                                     const TLayoutRun& run = {});
 

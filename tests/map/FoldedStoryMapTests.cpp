@@ -118,6 +118,7 @@ TEST(FoldedStoryMap, ANeighbourhoodIsLaidOutByDotWithLabelledArrowsAndBadges) {
     EXPECT_TRUE(Inside(map.Edges[0].ArrowTip, nodes["s1"], 1));
 }
 
+// A hub of 120 rooms: too many for dot, laid out in layers.
 TEST(FoldedStoryMap, ANeighbourhoodCutShortShowsHowManyItLeftOut) {
     std::string story = "<BODY>\r\n$$Hub\r\n";
     for (int i = 0; i < 120; ++i)
@@ -129,7 +130,9 @@ TEST(FoldedStoryMap, ANeighbourhoodCutShortShowsHowManyItLeftOut) {
     ASSERT_EQ(map.Nodes.size(), 101u);
     EXPECT_EQ(map.Nodes.back().Name, "more");
     EXPECT_EQ(map.Nodes.back().Label, "+21 more");
-    EXPECT_EQ(map.Edges.size(), 99u);
+    ASSERT_EQ(map.Edges.size(), 99u);
+    for (const TMapEdge& edge : map.Edges)
+        EXPECT_EQ(edge.Label, "Go");
 }
 
 TEST(FoldedStoryMap, TheWholeStoryStandsInLayersWithArrowsFromBoxToBox) {
