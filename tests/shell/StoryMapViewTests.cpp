@@ -255,7 +255,8 @@ TEST_F(StoryMapViewTest, AClickOnABadgePutsTheCaretOnItsOptionLine) {
         const QList<QGraphicsItem*> hit = map_->Canvas()->items(map_->Canvas()->mapFromScene(at));
         ASSERT_FALSE(hit.isEmpty());
         EXPECT_TRUE(std::any_of(hit.begin(), hit.end(), [](const QGraphicsItem* item) {
-            return item->toolTip() == "Climb\n\u2192 Cliffs\nmissing";
+            return item->toolTip().contains(
+                QStringLiteral("Climb\n\u2192 Cliffs\nmissing").toHtmlEscaped());
         }));
         ClickAt(badge.Center);
         EXPECT_EQ(CaretLine(), 5);
