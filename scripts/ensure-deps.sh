@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     libgtest-dev
-    libgraphviz-dev graphviz
+    libgraphviz-dev graphviz libigraph-dev
     libhunspell-dev hunspell-en-us hunspell-en-gb
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-liberation

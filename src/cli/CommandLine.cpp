@@ -8,6 +8,7 @@
 #include "settings/SettingsFileName.h"
 #include "spelling/PersonalWordList.h"
 
+#include <optional>
 #include <ostream>
 #include <utility>
 
@@ -66,7 +67,9 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::ostrea
         return lsp::RunLanguageServer(in, out, err, options);
     }
     case TProgramMode::Map:
-        return RunMap(request.Files.front(), request.Output, err, request.TimeoutSeconds);
+        return RunMap(request.Files.front(), request.Output, err, request.TimeoutSeconds,
+                      request.HasAround ? std::optional<std::string>(request.Around)
+                                        : std::nullopt);
     }
     return ExitTrouble;
 }

@@ -116,6 +116,8 @@ TCommandLineRequest Finish(TCommandLineRequest request, const std::string& toolk
             return UsageError("option '--with-header' needs '--export-html'");
         if (request.HasTimeout)
             return UsageError("option '--timeout' needs '--map'");
+        if (request.HasAround)
+            return UsageError("option '--around' needs '--map'");
         return request;
     }
     const std::string name(OptionName(mode));
@@ -127,6 +129,8 @@ TCommandLineRequest Finish(TCommandLineRequest request, const std::string& toolk
         return UsageError("option '--with-header' needs '--export-html'");
     if (request.HasTimeout && mode != TProgramMode::Map)
         return UsageError("option '--timeout' needs '--map'");
+    if (request.HasAround && mode != TProgramMode::Map)
+        return UsageError("option '--around' needs '--map'");
     if (request.HasOutput && request.Output.empty())
         return UsageError("option '-o' needs a file name");
     if (mode == TProgramMode::LanguageServer) {
@@ -222,6 +226,15 @@ TCommandLineRequest ParseCommandLine(const std::vector<std::string>& args) {
             request.HasTimeout = true;
             continue;
         }
+        if (arg == "--around" || arg.compare(0, 9, "--around=") == 0) {
+            if (arg == "--around" && i + 1 == args.size())
+                return UsageError("option '--around' requires an argument");
+            request.Around = arg == "--around" ? args[++i] : arg.substr(9);
+            if (request.Around.empty())
+                return UsageError("option '--around' needs a marker name");
+            request.HasAround = true;
+            continue;
+        }
         if (arg == "-o" || arg == "--output") {
             if (i + 1 == args.size())
                 return UsageError("option '" + arg + "' requires an argument");
@@ -261,7 +274,7 @@ std::string HelpText(const std::string& program) {
            " --export-html FILE [--with-header] [-o OUT.html]\n"
            "  or:  " +
            p +
-           " --map FILE [--timeout=SECONDS] -o MAP.svg|MAP.dot\n"
+           " --map FILE [--around=MARKER] [--timeout=SECONDS] -o MAP.svg|MAP.dot\n"
            "  or:  " +
            p + " --lsp\n" +
            (editor ? "Edit QOR story files. Without options the editor starts and opens STORY.\n"
@@ -286,8 +299,12 @@ std::string HelpText(const std::string& program) {
            "      --with-header       show the header lines in the page too\n"
            "                          (--export-html)\n"
            "      --map FILE          draw the story's sections and the options that link\n"
-           "                          them, laid out by Graphviz, as SVG or as DOT text,\n"
-           "                          by the extension of -o\n"
+           "                          them, in layers, as SVG or as DOT text, by the\n"
+           "                          extension of -o; script commands, terminators and\n"
+           "                          missing markers are badges in their section's box\n"
+           "      --around=MARKER     draw only the section MARKER and the sections up to\n"
+           "                          two links away from it, with the options' text,\n"
+           "                          laid out by Graphviz (--map)\n"
            "      --timeout=SECONDS   give up laying out the map after SECONDS (default\n"
            "                          60; 0: no limit); the DOT text needs no layout\n"
            "      --lsp               serve the stories an editor opens over the Language\n"

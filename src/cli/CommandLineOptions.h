@@ -37,6 +37,8 @@ struct TCommandLineRequest {
     bool HasTimeout = false; // --timeout given
     // --timeout=SECONDS: how long --map lets Graphviz lay out the map; 0: no limit.
     double TimeoutSeconds = DefaultMapTimeoutSeconds;
+    bool HasAround = false; // --around given
+    std::string Around;     // --around=MARKER: --map draws that section's neighbourhood
 };
 
 // `args` are the arguments after the program name. Options are taken in order: the

@@ -10,7 +10,7 @@
 #include "core/StoryEncoding.h"
 #include "core/StoryGraph.h"
 #include "core/Windows1252Utf8.h"
-#include "map/StoryMapDot.h"
+#include "map/FoldedStoryMap.h"
 #include "map/StoryMapSvg.h"
 #include "settings/IniFile.h"
 #include "spelling/DictionaryFolders.h"
@@ -199,8 +199,21 @@ int RunExportHtml(const std::string& file, const std::string& outputFile, bool w
     return ExitOk;
 }
 
+namespace {
+
+// The section named `utf8`, its first definition.
+std::optional<std::size_t> SectionNamed(const TStoryGraph& graph, const std::string& utf8) {
+    const std::optional<TWindows1252Conversion> name = Utf8ToWindows1252(utf8);
+    for (std::size_t s = 0; name && s < graph.Sections.size(); ++s)
+        if (!graph.Sections[s].Implicit && graph.Sections[s].Name == name->Bytes)
+            return s;
+    return std::nullopt;
+}
+
+} // namespace
+
 int RunMap(const std::string& file, const std::string& outputFile, std::ostream& err,
-           double timeoutSeconds) {
+           double timeoutSeconds, const std::optional<std::string>& around) {
     if (IsAnInput(outputFile, {file}, err))
         return ExitTrouble;
     std::optional<std::string> bytes = ReadStory(file, err);
@@ -211,11 +224,28 @@ int RunMap(const std::string& file, const std::string& outputFile, std::ostream&
     if (LooksLikeUtf8(*bytes))
         bytes = Utf8ToWindows1252(*bytes)->Bytes;
     const TStoryGraph graph = ExtractStoryGraph(*bytes);
+    std::optional<std::size_t> middle;
+    if (around) {
+        middle = SectionNamed(graph, *around);
+        if (!middle) {
+            err << "qor-editor: " << file << ": no marker '" << TerminalText(*around)
+                << "' in the story\n";
+            return ExitTrouble;
+        }
+    }
     TLayoutRun layout;
     layout.TimeLimitSeconds = timeoutSeconds;
     try {
-        WriteFileAtomically(outputFile, IsSvgName(outputFile) ? RenderStoryMapSvg(graph, layout)
-                                                              : StoryGraphToDot(graph));
+        std::string drawing;
+        if (IsSvgName(outputFile)) {
+            drawing = StoryMapLayoutSvg(graph, middle ? LayOutNeighbourhood(graph, *middle, layout)
+                                                      : LayOutWholeStory(graph, layout));
+        } else {
+            const TMapPlan plan =
+                middle ? PlanNeighbourhood(graph, *middle) : PlanWholeStory(graph);
+            drawing = FoldedMapToDot(graph, plan, SizeBoxes(graph, plan));
+        }
+        WriteFileAtomically(outputFile, drawing);
     } catch (const ELayoutTimeout& error) {
         err << "qor-editor: " << file << ": " << error.what()
             << "; allow more with --timeout=SECONDS, or write the DOT text (-o MAP.dot)\n";
@@ -223,7 +253,7 @@ int RunMap(const std::string& file, const std::string& outputFile, std::ostream&
     } catch (const EFileError& error) {
         err << "qor-editor: " << error.what() << '\n';
         return ExitTrouble;
-    } catch (const std::runtime_error& error) { // Graphviz refused the map
+    } catch (const std::runtime_error& error) { // the layout refused the map
         err << "qor-editor: " << file << ": " << error.what() << '\n';
         return ExitTrouble;
     }

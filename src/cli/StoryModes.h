@@ -4,6 +4,7 @@
 // story error, 2 a file that cannot be read or written. A mode that writes a file
 // refuses an output that is one of its inputs (the story, the settings file).
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,13 @@ int RunSections(const std::string& file, std::ostream& out, std::ostream& err);
 int RunExportHtml(const std::string& file, const std::string& outputFile, bool withHeader,
                   const std::string& settingsFile, std::ostream& out, std::ostream& err);
 
-// The story map (sections, the options linking them, missing markers, unreachable
-// sections) written to `outputFile`: SVG drawn by Graphviz when its name ends in
-// ".svg", DOT text otherwise. Graphviz's layout is given up after `timeoutSeconds`
-// (0: no limit), with a message that the story is too large.
+// The story map (sections, the options linking them, unreachable sections, and
+// script commands, terminators and missing markers as badges) written to
+// `outputFile`: SVG when its name ends in ".svg", DOT text otherwise. The whole
+// story stands in layers; with `around` (a marker name in UTF-8), only that
+// section's neighbourhood, laid out by Graphviz. The layout is given up after
+// `timeoutSeconds` (0: no limit), with a message that the story is too large.
 int RunMap(const std::string& file, const std::string& outputFile, std::ostream& err,
-           double timeoutSeconds = 0);
+           double timeoutSeconds = 0, const std::optional<std::string>& around = std::nullopt);
 
 } // namespace qor

@@ -2,11 +2,15 @@
 // qor-map-layout, each node and arrow described from the story graph.
 #include "StoryMapLayout.h"
 
+#include "FoldedStoryMap.h"
 #include "StoryMapDot.h"
 
+#include <algorithm>
+#include <cmath>
 #include <locale>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace qor {
 
@@ -31,6 +35,12 @@ int FirstLineToMissing(const TStoryGraph& graph, const std::string& name) {
             return link.Line;
     return 0;
 }
+
+// dot lays out a small neighbourhood as a fine flow chart in a few milliseconds,
+// but takes seconds to minutes once a hub links to dozens of sections that link
+// on among themselves; beyond these sizes the layered layout takes over.
+constexpr std::size_t DotArrowLimit = 24;
+constexpr std::size_t DotBoxLimit = 24;
 
 [[noreturn]] void Unreadable() {
     throw std::runtime_error("the map layout returned unreadable records");
@@ -99,6 +109,143 @@ TMapEdge ReadEdge(std::istream& in, const TStoryGraph& graph, std::size_t l) {
     return edge;
 }
 
+// The boxes where the layout put them, their badges with them.
+void PlaceBox(TMapNode& box, const TMapPoint& center) {
+    box.Center = center;
+    for (TMapBadge& badge : box.Badges) {
+        badge.Center.X += center.X;
+        badge.Center.Y += center.Y;
+    }
+}
+
+TStoryMapLayout StartLayout(const TMapPlan& plan, double width, double height) {
+    TStoryMapLayout map;
+    map.Width = width;
+    map.Height = height;
+    map.Focus = plan.Focus;
+    map.More = plan.More;
+    return map;
+}
+
+// dot's records of FoldedMapToDot's text.
+TStoryMapLayout ReadFoldedLayout(const TStoryGraph& graph, const TMapPlan& plan,
+                                 std::vector<TMapNode> boxes, const std::string& records) {
+    std::unordered_map<std::string, std::size_t> boxNamed;
+    for (std::size_t b = 0; b < boxes.size(); ++b)
+        boxNamed[boxes[b].Name] = b;
+    std::vector<bool> placed(boxes.size(), false);
+    std::istringstream in(records);
+    in.imbue(std::locale::classic());
+    TStoryMapLayout map = StartLayout(plan, 0, 0);
+    std::string kind;
+    while (in >> kind) {
+        if (kind == "graph") {
+            in >> map.Width >> map.Height;
+        } else if (kind == "node") {
+            std::string name;
+            TMapPoint center;
+            double width = 0;
+            double height = 0;
+            in >> name >> center >> width >> height;
+            const auto found = boxNamed.find(name);
+            if (!in || found == boxNamed.end() || placed[found->second])
+                Unreadable();
+            placed[found->second] = true;
+            PlaceBox(boxes[found->second], center);
+        } else if (kind == "edge") {
+            if (map.Edges.size() >= plan.Links.size())
+                throw std::runtime_error("Graphviz returned a different number of arrows");
+            map.Edges.push_back(ReadEdge(in, graph, plan.Links[map.Edges.size()]));
+        } else {
+            Unreadable();
+        }
+        if (!in)
+            Unreadable();
+    }
+    if (map.Edges.size() != plan.Links.size() ||
+        std::find(placed.begin(), placed.end(), false) != placed.end())
+        throw std::runtime_error("Graphviz returned a different map");
+    map.Nodes = std::move(boxes);
+    return map;
+}
+
+// A straight piece as a cubic Bézier segment.
+void AddStraight(std::vector<TMapPoint>& curve, const TMapPoint& to) {
+    const TMapPoint from = curve.back();
+    curve.push_back({from.X + (to.X - from.X) / 3, from.Y + (to.Y - from.Y) / 3});
+    curve.push_back({from.X + (to.X - from.X) * 2 / 3, from.Y + (to.Y - from.Y) * 2 / 3});
+    curve.push_back(to);
+}
+
+// A polyline as an arrow: straight pieces, the last one shortened for its head.
+TMapEdge PolylineEdge(const TStoryGraph& graph, std::size_t l, std::vector<TMapPoint> route) {
+    constexpr double HeadLength = 8;
+    const TStoryLink& link = graph.Links[l];
+    TMapEdge edge;
+    edge.Link = l;
+    edge.Line = link.Line;
+    if (route.size() < 2)
+        return edge;
+    const TMapPoint tip = route.back();
+    const TMapPoint before = route[route.size() - 2];
+    const double length = std::hypot(tip.X - before.X, tip.Y - before.Y);
+    const double head = length > 0 ? std::min(HeadLength, length * 0.6) / length : 0;
+    route.back() = {tip.X - (tip.X - before.X) * head, tip.Y - (tip.Y - before.Y) * head};
+    edge.Curve.push_back(route.front());
+    for (std::size_t i = 1; i < route.size(); ++i)
+        AddStraight(edge.Curve, route[i]);
+    edge.HasArrowHead = true;
+    edge.ArrowTip = tip;
+    return edge;
+}
+
+// A label on the middle piece of a polyline arrow.
+void LabelAtMiddle(TMapEdge& edge, std::string label) {
+    if (label.empty() || edge.Curve.size() < 4)
+        return;
+    const std::size_t pieces = (edge.Curve.size() - 1) / 3;
+    const std::size_t piece = pieces / 2;
+    const TMapPoint& from = edge.Curve[piece * 3];
+    const TMapPoint& to = edge.Curve[piece * 3 + 3];
+    edge.LabelWidth = EstimatedTextWidth(label, edge.FontSize);
+    edge.LabelHeight = edge.FontSize * 1.25;
+    edge.LabelCenter = {(from.X + to.X) / 2 + edge.LabelWidth / 2 + 2, (from.Y + to.Y) / 2};
+    edge.Label = std::move(label);
+}
+
+// qor-map-layout's layered records (LayeredLayout.h).
+TStoryMapLayout ReadLayeredLayout(const TStoryGraph& graph, const TMapPlan& plan,
+                                  std::vector<TMapNode> boxes, const std::string& records) {
+    std::istringstream in(records);
+    in.imbue(std::locale::classic());
+    std::string kind;
+    double width = 0;
+    double height = 0;
+    if (!(in >> kind >> width >> height) || kind != "graph")
+        Unreadable();
+    TStoryMapLayout map = StartLayout(plan, width, height);
+    for (TMapNode& box : boxes) {
+        TMapPoint center;
+        if (!(in >> kind >> center) || kind != "node")
+            Unreadable();
+        PlaceBox(box, center);
+    }
+    map.Edges.reserve(plan.Links.size());
+    for (const std::size_t l : plan.Links) {
+        std::size_t points = 0;
+        if (!(in >> kind >> points) || kind != "edge" || points > 1'000'000)
+            Unreadable();
+        std::vector<TMapPoint> route(points);
+        for (TMapPoint& p : route)
+            in >> p;
+        if (!in)
+            Unreadable();
+        map.Edges.push_back(PolylineEdge(graph, l, std::move(route)));
+    }
+    map.Nodes = std::move(boxes);
+    return map;
+}
+
 } // namespace
 
 TStoryMapLayout ReadStoryMapLayout(const TStoryGraph& graph, const std::string& records) {
@@ -139,6 +286,33 @@ TStoryMapLayout ReadStoryMapLayout(const TStoryGraph& graph, const std::string& 
 
 TStoryMapLayout LayOutStoryMap(const TStoryGraph& graph, const TLayoutRun& run) {
     return ReadStoryMapLayout(graph, RunLayoutProgram(run, "layout", StoryGraphToDot(graph)));
+}
+
+TStoryMapLayout LayOutNeighbourhood(const TStoryGraph& graph, std::size_t section,
+                                    const TLayoutRun& run) {
+    const TMapPlan plan = PlanNeighbourhood(graph, section);
+    std::vector<TMapNode> boxes = SizeBoxes(graph, plan);
+    if (plan.Links.size() <= DotArrowLimit && boxes.size() <= DotBoxLimit) {
+        const std::string records =
+            RunLayoutProgram(run, "layout", FoldedMapToDot(graph, plan, boxes));
+        return ReadFoldedLayout(graph, plan, std::move(boxes), records);
+    }
+    const std::string records =
+        RunLayoutProgram(run, "layered", FoldedMapToLayers(graph, plan, boxes));
+    TStoryMapLayout map = ReadLayeredLayout(graph, plan, std::move(boxes), records);
+    for (TMapEdge& edge : map.Edges)
+        LabelAtMiddle(edge, LinkLabel(graph.Links[edge.Link]));
+    return map;
+}
+
+TStoryMapLayout LayOutWholeStory(const TStoryGraph& graph, const TLayoutRun& run) {
+    const TMapPlan plan = PlanWholeStory(graph);
+    std::vector<TMapNode> boxes = SizeBoxes(graph, plan);
+    if (boxes.empty())
+        return StartLayout(plan, 0, 0);
+    const std::string records =
+        RunLayoutProgram(run, "layered", FoldedMapToLayers(graph, plan, boxes));
+    return ReadLayeredLayout(graph, plan, std::move(boxes), records);
 }
 
 } // namespace qor

@@ -23,6 +23,7 @@ namespace {
 constexpr int LineRole = 0;
 const QColor MissingColor(Qt::red);
 const QColor SectionFill(255, 255, 240);
+const QColor BadgeColor(64, 64, 64);
 
 // An arrow's curve, hit by clicks near its stroke rather than inside its bend.
 class TArrowItem : public QGraphicsPathItem {
@@ -114,6 +115,23 @@ QGraphicsSimpleTextItem* AddLabel(QGraphicsItem* parent, QGraphicsScene* scene,
     return text;
 }
 
+// A small rounded mark inside its section's box, going to its option's line.
+void DrawBadge(QGraphicsScene& scene, QGraphicsItem* box, const TMapBadge& badge) {
+    const QColor color = badge.Missing ? MissingColor : BadgeColor;
+    QPen pen(color);
+    pen.setCosmetic(true);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(badge.Center.X - badge.Width / 2,
+                                  badge.Center.Y - badge.Height / 2, badge.Width, badge.Height),
+                           3, 3);
+    auto* item = new QGraphicsPathItem(outline, box);
+    item->setPen(pen);
+    item->setBrush(Qt::white);
+    item->setData(LineRole, badge.Line);
+    item->setToolTip(PlainToolTip(QString::fromStdString(badge.ToolTip)));
+    AddLabel(item, &scene, badge.Text, ToQt(badge.Center), badge.FontSize, badge.Width - 2, color);
+}
+
 void DrawNode(QGraphicsScene& scene, const TMapNode& node) {
     QPen pen(node.Missing ? MissingColor : QColor(Qt::black));
     pen.setCosmetic(true);
@@ -126,9 +144,16 @@ void DrawNode(QGraphicsScene& scene, const TMapNode& node) {
     outline->setZValue(1);
     outline->setData(LineRole, node.Line);
     outline->setToolTip(PlainToolTip(QString::fromStdString(node.Label)));
+    // The label stands above the badges.
+    double badgeTop = node.Center.Y + node.Height / 2;
+    for (const TMapBadge& badge : node.Badges)
+        badgeTop = std::min(badgeTop, badge.Center.Y - badge.Height / 2);
+    const double labelShift = (node.Center.Y + node.Height / 2 - badgeTop) / 2;
     if (!node.Label.empty())
-        AddLabel(outline, &scene, node.Label, ToQt(node.Center), node.FontSize, node.Width - 4,
-                 node.Missing ? MissingColor : QColor(Qt::black));
+        AddLabel(outline, &scene, node.Label, ToQt(node.Center) - QPointF(0, labelShift),
+                 node.FontSize, node.Width - 4, node.Missing ? MissingColor : QColor(Qt::black));
+    for (const TMapBadge& badge : node.Badges)
+        DrawBadge(scene, outline, badge);
 }
 
 QPolygonF ArrowHead(const QPointF& base, const QPointF& tip) {

@@ -1,11 +1,13 @@
 #include "panels/StoryMapView.h"
 
 #include "core/StoryGraph.h"
+#include "map/StoryNeighbourhood.h"
 #include "panels/StoryMapCanvas.h"
 #include "panels/StoryMapScene.h"
 #include "panels/TypingPause.h"
 #include "storycontrol/QtRichEdit.h"
 
+#include <QButtonGroup>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -16,7 +18,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
 #include <exception>
 
 namespace qor {
@@ -31,25 +32,37 @@ QString Seconds(double seconds) {
 
 } // namespace
 
-// One build in the worker: the text's version in, the layout or how it ended out.
+// One build in the worker: the text's version (or its story graph, when that is
+// known already), the scope and the caret's line in; the graph and the layout, or
+// how it ended, out.
 struct TStoryMapView::TBuild {
     enum class TOutcome { Drawn, Failed, TimedOut, Cancelled };
 
     unsigned Version = 0;
-    std::string Text;
-    std::size_t Size = 0; // of the text
+    std::string Text; // unused when Graph is given
+    std::shared_ptr<const TStoryGraph> Graph;
+    TMapScope Scope = TMapScope::AroundHere;
+    int CaretLine = 1;
     TLayoutRun Run;
     TLayoutCancel Cancel; // from the window's thread
     TOutcome Outcome = TOutcome::Drawn;
     TStoryMapLayout Layout;
     std::string Error;
-    double Milliseconds = 0;
 
     void Work() {
-        const auto start = std::chrono::steady_clock::now();
         Run.Cancel = &Cancel;
         try {
-            Layout = LayOutStoryMap(ExtractStoryGraph(Text), Run);
+            if (!Graph)
+                Graph = std::make_shared<const TStoryGraph>(ExtractStoryGraph(Text));
+            if (!Graph->Sections.empty()) {
+                const std::size_t focus = SectionAtLine(*Graph, CaretLine);
+                if (Scope == TMapScope::AroundHere) {
+                    Layout = LayOutNeighbourhood(*Graph, focus, Run);
+                } else {
+                    Layout = LayOutWholeStory(*Graph, Run);
+                    Layout.Focus = focus;
+                }
+            }
         } catch (const ELayoutTimeout&) {
             Outcome = TOutcome::TimedOut;
         } catch (const ELayoutCancelled&) {
@@ -58,9 +71,6 @@ struct TStoryMapView::TBuild {
             Outcome = TOutcome::Failed;
             Error = error.what();
         }
-        Milliseconds =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
         Text.clear();
         Text.shrink_to_fit();
     }
@@ -73,8 +83,17 @@ TStoryMapView::TStoryMapView(TQtRichEdit* editor, QWidget* parent)
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    refreshButton_ = new QPushButton(QStringLiteral("Large story: press to refresh"), body);
-    refreshButton_->hide();
+    aroundButton_ = new QPushButton(QStringLiteral("Around here"), body);
+    wholeButton_ = new QPushButton(QStringLiteral("Whole story"), body);
+    auto* scopes = new QButtonGroup(this);
+    auto* scopeRow = new QHBoxLayout;
+    for (QPushButton* button : {aroundButton_, wholeButton_}) {
+        button->setCheckable(true);
+        scopes->addButton(button);
+        scopeRow->addWidget(button);
+    }
+    scopeRow->addStretch(1);
+    aroundButton_->setChecked(true);
     note_ = new QLabel(body);
     note_->setWordWrap(true);
     note_->setTextFormat(Qt::PlainText); // Graphviz's errors quote the story's names
@@ -88,7 +107,7 @@ TStoryMapView::TStoryMapView(TQtRichEdit* editor, QWidget* parent)
     noteRow->addWidget(cancelButton_);
     noteRow->addWidget(retryButton_);
     canvas_ = new TStoryMapCanvas(body);
-    layout->addWidget(refreshButton_);
+    layout->addLayout(scopeRow);
     layout->addLayout(noteRow);
     layout->addWidget(canvas_, 1);
     setWidget(body);
@@ -99,17 +118,18 @@ TStoryMapView::TStoryMapView(TQtRichEdit* editor, QWidget* parent)
     busyNotice_->setSingleShot(true);
     busyNotice_->setInterval(BusyNoticeDelayMs);
     connect(busyNotice_, &QTimer::timeout, this, &TStoryMapView::ShowBusy);
-    connect(refreshButton_, &QPushButton::clicked, this, [this] {
-        refreshButton_->hide();
-        Refresh();
-    });
+    connect(aroundButton_, &QPushButton::clicked, this,
+            [this] { SetScope(TMapScope::AroundHere); });
+    connect(wholeButton_, &QPushButton::clicked, this, [this] { SetScope(TMapScope::WholeStory); });
     connect(cancelButton_, &QPushButton::clicked, this, &TStoryMapView::CancelLayout);
     connect(retryButton_, &QPushButton::clicked, this,
             [this] { RefreshWithin(retryUnlimited_ ? 0 : layoutTimeLimitSeconds_); });
     connect(canvas_, &TStoryMapCanvas::lineClicked, this, &TStoryMapView::JumpToLine);
-    if (editor_)
+    if (editor_) {
         connect(editor_->document(), &QTextDocument::contentsChanged, this,
                 &TStoryMapView::TextChanged);
+        connect(editor_, &QPlainTextEdit::cursorPositionChanged, this, &TStoryMapView::CaretMoved);
+    }
     hide();
 }
 
@@ -133,12 +153,39 @@ void TStoryMapView::TextChanged() {
     AbandonBuild();
     if (!isVisible())
         return; // shown again, the map catches up then
-    if (editor_ && LooksSlow(editor_->Text().size())) {
-        debounce_->Stop();
-        refreshButton_->show();
-        return;
-    }
     debounce_->Note();
+}
+
+void TStoryMapView::SetScope(TMapScope scope) {
+    aroundButton_->setChecked(scope == TMapScope::AroundHere);
+    wholeButton_->setChecked(scope == TMapScope::WholeStory);
+    if (scope == scope_)
+        return;
+    scope_ = scope;
+    if (isVisible())
+        Refresh();
+}
+
+int TStoryMapView::CaretLine() const {
+    return editor_ ? editor_->textCursor().blockNumber() + 1 : 1;
+}
+
+bool TStoryMapView::UpToDate() const {
+    if (!shownAny_ || shownVersion_ != textVersion_ || shownScope_ != scope_)
+        return false;
+    if (scope_ == TMapScope::WholeStory || !graph_ || graphVersion_ != textVersion_ ||
+        graph_->Sections.empty())
+        return true;
+    return layout_.Focus == SectionAtLine(*graph_, CaretLine());
+}
+
+void TStoryMapView::CaretMoved() {
+    // A changed text is drawn after the pause in typing, from where the caret is then.
+    if (!isVisible() || scope_ != TMapScope::AroundHere || graphVersion_ != textVersion_ ||
+        debounce_->IsActive())
+        return;
+    if (!UpToDate())
+        Refresh();
 }
 
 void TStoryMapView::Refresh() {
@@ -148,9 +195,8 @@ void TStoryMapView::Refresh() {
 void TStoryMapView::RefreshWithin(double timeLimitSeconds) {
     debounce_->Stop();
     if (worker_) {
-        // The running layout is of this text unless it was abandoned.
-        if (build_->Version != textVersion_ || build_->Cancel.Cancelled())
-            buildAgain_ = true;
+        // Built again once this one ends, unless it then shows what is asked for.
+        buildAgain_ = true;
         AbandonBuild();
         return;
     }
@@ -180,8 +226,12 @@ void TStoryMapView::StartBuild(double timeLimitSeconds) {
         return;
     }
     build->Version = textVersion_;
-    build->Text = editor_->Text();
-    build->Size = build->Text.size();
+    if (graph_ && graphVersion_ == textVersion_)
+        build->Graph = graph_;
+    else
+        build->Text = editor_->Text();
+    build->Scope = scope_;
+    build->CaretLine = CaretLine();
     build->Run.Program = layoutProgram_;
     build->Run.TimeLimitSeconds = timeLimitSeconds;
     build_ = build;
@@ -207,11 +257,9 @@ void TStoryMapView::BuildFinished(const std::shared_ptr<TBuild>& build) {
     build_.reset();
     busyNotice_->stop();
     cancelButton_->hide();
-    using TOutcome = TBuild::TOutcome;
-    // A cancelled build says nothing of how long the text takes.
-    if (build->Outcome != TOutcome::Cancelled) {
-        lastBuildMs_ = build->Milliseconds;
-        lastBuildSize_ = build->Size;
+    if (build->Graph) {
+        graph_ = build->Graph;
+        graphVersion_ = build->Version;
     }
 
     const bool current = build->Version == textVersion_;
@@ -222,26 +270,27 @@ void TStoryMapView::BuildFinished(const std::shared_ptr<TBuild>& build) {
     emit buildEnded();
     if (buildAgain_) {
         buildAgain_ = false;
-        StartBuild(layoutTimeLimitSeconds_);
+        if (!UpToDate())
+            StartBuild(layoutTimeLimitSeconds_);
     } else if (!current && isVisible()) {
-        // The text changed while the worker ran.
-        if (editor_ && LooksSlow(editor_->Text().size()))
-            refreshButton_->show();
-        else
-            debounce_->Note();
+        debounce_->Note(); // the text changed while the worker ran
     }
 }
 
 void TStoryMapView::ShowEnd(TBuild& build) {
     using TOutcome = TBuild::TOutcome;
     switch (build.Outcome) {
-    case TOutcome::Drawn:
+    case TOutcome::Drawn: {
+        const bool keepView = shownAny_ && build.Scope == TMapScope::WholeStory &&
+                              shownScope_ == TMapScope::WholeStory;
         layout_ = std::move(build.Layout);
         DrawStoryMap(*canvas_->scene(), layout_);
-        if (!shownAny_)
-            ShowStoryStart();
+        shownScope_ = build.Scope;
+        if (!keepView) // an edit of the whole story keeps the place the user scrolled to
+            ShowFocus();
         ShowNote(QString());
         break;
+    }
     case TOutcome::Failed:
         ShowNote(QStringLiteral("The map could not be drawn: %1")
                      .arg(QString::fromStdString(build.Error)));
@@ -269,24 +318,28 @@ void TStoryMapView::ShowEnd(TBuild& build) {
     emit mapShown();
 }
 
-void TStoryMapView::ShowStoryStart() {
-    // As much of the map as stays readable, from its top, where the first section is.
+void TStoryMapView::ShowFocus() {
     const QRectF drawing = canvas_->scene()->itemsBoundingRect();
     const QSize view = canvas_->viewport()->size();
     if (drawing.isEmpty() || view.isEmpty())
         return;
-    const double fit = std::min(view.width() / drawing.width(), view.height() / drawing.height());
-    const double scale = std::clamp(fit, 0.5, 1.0);
+    // A neighbourhood as whole as stays readable; the whole story at full size.
+    double scale = 1;
+    if (shownScope_ == TMapScope::AroundHere) {
+        const double fit =
+            std::min(view.width() / drawing.width(), view.height() / drawing.height());
+        scale = std::clamp(fit, 0.5, 1.0);
+    }
     canvas_->resetTransform();
     canvas_->scale(scale, scale);
+    const std::string focus =
+        layout_.Focus == TStoryMapLayout::NoSection ? "" : "s" + std::to_string(layout_.Focus);
+    for (const TMapNode& node : layout_.Nodes)
+        if (node.Name == focus) {
+            canvas_->centerOn(node.Center.X, node.Center.Y);
+            return;
+        }
     canvas_->centerOn(drawing.center().x(), drawing.top() + view.height() / (2 * scale));
-}
-
-bool TStoryMapView::LooksSlow(std::size_t size) const {
-    if (lastBuildSize_ == 0)
-        return lastBuildMs_ > slowBuildLimitMs_;
-    return lastBuildMs_ * static_cast<double>(size) / static_cast<double>(lastBuildSize_) >
-           slowBuildLimitMs_;
 }
 
 void TStoryMapView::JumpToLine(int line) {
@@ -309,12 +362,8 @@ void TStoryMapView::showEvent(QShowEvent* event) {
     QDockWidget::showEvent(event);
     if (!isHidden() && !event->spontaneous())
         emit openChanged(true);
-    if (!shownAny_ || shownVersion_ != textVersion_) {
-        if (editor_ && LooksSlow(editor_->Text().size()) && shownAny_)
-            refreshButton_->show();
-        else
-            Refresh();
-    }
+    if (!UpToDate())
+        Refresh();
 }
 
 void TStoryMapView::hideEvent(QHideEvent* event) {

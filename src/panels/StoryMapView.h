@@ -1,8 +1,15 @@
 #pragma once
 // View > Story Map: a dock beside the story that draws its sections as boxes and
-// its options as arrows, laid out by Graphviz. A click on a box puts the caret on
-// the section's marker line, a click on an arrow or its label on the option's
-// "§POS" line.
+// its options as arrows. Options that end in no section (script commands, the
+// terminator, missing markers) are badges inside their section's box. A click on
+// a box puts the caret on the section's marker line, a click on an arrow, its
+// label or a badge on the option's "§POS" line.
+//
+// "Around here", the default, shows the caret's section and the sections up to two
+// links away (at most about a hundred, with a "+N more" box for the rest), laid
+// out by Graphviz as a flow chart with the options' text; it is drawn again when
+// the caret moves to another section. "Whole story" shows every section in layers
+// (igraph), the arrows without text, with the caret's section in view.
 //
 // The map follows the text: 700 ms after the last change, while the dock is on
 // screen, a worker thread reads a copy of the text into the story graph, and
@@ -11,10 +18,7 @@
 // the program; a layout that runs longer than the time limit (30 s) is killed
 // too, and the dock says the story is too large, offering to try again without a
 // limit. While a layout runs the dock says so, with a button to cancel it.
-//
-// A story whose map took longer than the slow build limit (one second) to build
-// is not followed as it is edited: the dock offers "Large story: press to
-// refresh" instead.
+#include "core/StoryGraph.h"
 #include "map/StoryMapLayout.h"
 
 #include <QDockWidget>
@@ -34,6 +38,9 @@ class TQtRichEdit;
 class TStoryMapCanvas;
 class TTypingPause;
 
+// What the map shows.
+enum class TMapScope { AroundHere, WholeStory };
+
 class TStoryMapView : public QDockWidget {
     Q_OBJECT
 public:
@@ -43,19 +50,24 @@ public:
 
     static constexpr int DebounceMs = 700;
 
-    // The build time above which edits no longer refresh the map by themselves.
-    void SetSlowBuildLimit(int milliseconds) { slowBuildLimitMs_ = milliseconds; }
+    TMapScope Scope() const { return scope_; }
+    // Shows the map of `scope`, laid out anew.
+    void SetScope(TMapScope scope);
     // How long a layout may run before it is killed; 0: no limit.
     void SetLayoutTimeLimit(double seconds) { layoutTimeLimitSeconds_ = seconds; }
     // The program that lays the map out (empty: qor-map-layout).
     void SetLayoutProgram(const std::string& program) { layoutProgram_ = program; }
     // A layout is running.
     bool IsLayingOut() const { return worker_ != nullptr; }
+    // The map on screen is of the text, the scope and (around here) the caret's
+    // section as they are now.
+    bool UpToDate() const;
 
     // The map on screen, as laid out for the text it was built from.
     const TStoryMapLayout& Layout() const { return layout_; }
     TStoryMapCanvas* Canvas() const { return canvas_; }
-    QPushButton* RefreshButton() const { return refreshButton_; }
+    QPushButton* AroundButton() const { return aroundButton_; }
+    QPushButton* WholeButton() const { return wholeButton_; }
     QPushButton* CancelButton() const { return cancelButton_; }
     QPushButton* RetryButton() const { return retryButton_; }
     // What the dock says about the map: laying out, too large, cancelled, failed.
@@ -90,16 +102,18 @@ private:
     void ShowEnd(TBuild& build);
     void RefreshWithin(double timeLimitSeconds);
     void JumpToLine(int line);
-    // The first drawing: zoomed to fit where that stays readable, its top in view.
-    void ShowStoryStart();
+    // The caret moved: around here, a new section is drawn with its neighbours.
+    void CaretMoved();
+    int CaretLine() const;
+    // A new drawing: a neighbourhood zoomed to fit where that stays readable, the
+    // whole story at full size; either with its middle (the caret's section) in view.
+    void ShowFocus();
     void ShowNote(const QString& text);
-    // A build of `size` bytes of text would take longer than the limit, judged
-    // by the last one.
-    bool LooksSlow(std::size_t size) const;
 
     QPointer<TQtRichEdit> editor_;
     TStoryMapCanvas* canvas_ = nullptr;
-    QPushButton* refreshButton_ = nullptr;
+    QPushButton* aroundButton_ = nullptr;
+    QPushButton* wholeButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QPushButton* retryButton_ = nullptr;
     QLabel* note_ = nullptr;
@@ -111,15 +125,18 @@ private:
     bool retryUnlimited_ = false; // the retry after a timeout runs without a limit
 
     TStoryMapLayout layout_;
+    TMapScope scope_ = TMapScope::AroundHere;
+    // The story graph of the text version graphVersion_, kept so that a caret move
+    // needs no new reading of the text.
+    std::shared_ptr<const TStoryGraph> graph_;
+    unsigned graphVersion_ = 0;
     unsigned textVersion_ = 0;  // counts the changes of the text
     unsigned shownVersion_ = 0; // the text version of the map on screen
     bool shownAny_ = false;
+    TMapScope shownScope_ = TMapScope::AroundHere;
     bool buildAgain_ = false; // a build was asked for while the worker was busy
-    int slowBuildLimitMs_ = 1000;
     double layoutTimeLimitSeconds_ = 30;
     std::string layoutProgram_;
-    double lastBuildMs_ = 0;
-    std::size_t lastBuildSize_ = 0;
 };
 
 } // namespace qor

@@ -137,6 +137,39 @@ TEST(CommandLineOptions, TheMapsLayoutTimeIsLimitedUnlessToldOtherwise) {
               "option '--timeout' needs a number of seconds, not '-3'");
 }
 
+TEST(CommandLineOptions, TheMapAroundOneMarkerNamesIt) {
+    const struct {
+        TArgs args;
+        bool around;
+        std::string marker;
+        std::string error;
+    } cases[] = {
+        {{"--map", "s.qor", "-o", "m.svg"}, false, "", ""},
+        {{"--map", "s.qor", "--around", "Forest", "-o", "m.svg"}, true, "Forest", ""},
+        {{"--around=Dark Wood", "--map", "s.qor", "-o", "m.dot"}, true, "Dark Wood", ""},
+        {{"--map", "s.qor", "-o", "m.svg", "--around"},
+         false,
+         "",
+         "option '--around' requires an argument"},
+        {{"--map", "s.qor", "--around=", "-o", "m.svg"},
+         false,
+         "",
+         "option '--around' needs a marker name"},
+        {{"--check", "s.qor", "--around=Forest"}, false, "", "option '--around' needs '--map'"},
+        {{"s.qor", "--around=Forest"}, false, "", "option '--around' needs '--map'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const TCommandLineRequest request = ParseCommandLine(c.args);
+        EXPECT_EQ(request.Error, c.error);
+        if (c.error.empty()) {
+            EXPECT_EQ(request.Mode, TProgramMode::Map);
+            EXPECT_EQ(request.HasAround, c.around);
+            EXPECT_EQ(request.Around, c.marker);
+        }
+    }
+}
+
 TEST(CommandLineOptions, HeaderLinesAreAnOptionOfTheExportOnly) {
     struct Case {
         TArgs args;

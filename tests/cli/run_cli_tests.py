@@ -468,7 +468,8 @@ def run_spelling_settings_cases():
 
 def run_map_cases():
     """The map of a story with a missing marker and an unreachable section, as DOT
-    text and as SVG, both written to files."""
+    text and as SVG, both written to files: the whole story, and the neighbourhood
+    of one section."""
     with tempfile.TemporaryDirectory() as folder:
         story = os.path.join(FIXTURES, "map.qor")
         code, out, err = run(["--map", story, "-o", "map.dot"], cwd=folder)
@@ -476,16 +477,16 @@ def run_map_cases():
         expect("map as DOT: nothing printed", out + err, "")
         with open(os.path.join(folder, "map.dot"), encoding="utf-8") as f:
             dot = f.read()
-        for line in ('  s0 [label="Forest\\nline 21, 6 words"];',
-                     '  s1 [label="H\u00f6hle\\nline 29, 5 words"];',
-                     '  s2 [label="Attic\\nline 34, 3 words", style=dashed];',
-                     '  m0 [label="Cliffs\\nmissing", color=red, fontcolor=red];',
-                     '  s0 -> s1 [label="Enter the cave #E"];',
-                     '  s0 -> m0 [label="Climb", color=red];',
-                     '  s0 -> t2 [label="Back #B"];',
-                     '  s1 -> s0 [label="Out"];'):
-            if line + "\n" not in dot:
+        # Sections only: the missing marker and the terminator are badges of Forest.
+        for line in ('  s0 [label="Forest\\nline 21, 6 words\\nCliffs? \u2022", ',
+                     '  s1 [label="H\u00f6hle\\nline 29, 5 words", ',
+                     '  s2 [label="Attic\\nline 34, 3 words", ',
+                     '  s0 -> s1;\n', '  s1 -> s0;\n'):
+            if "\n" + line not in dot:
                 FAILURES.append(f"map as DOT: {line!r} missing from {dot!r}")
+        expect("map as DOT: sections only", re.findall(r"^  ([mt]\d+)", dot, re.M), [])
+        expect("map as DOT: the unreachable section dashed",
+               re.search(r"^  s2 \[.*style=dashed\];$", dot, re.M) is not None, True)
 
         code, out, err = run(["--map", story, "-o", "map.svg"], cwd=folder)
         expect("map as SVG: exit status", code, 0)
@@ -494,15 +495,43 @@ def run_map_cases():
             svg = f.read()
         nodes = sorted(re.findall(r'class="node">\n<title>([^<]*)</title>', svg))
         edges = sorted(re.findall(r'class="edge">\n<title>([^<]*)</title>', svg))
-        expect("map as SVG: nodes", nodes, ["m0", "s0", "s1", "s2", "t2"])
-        expect("map as SVG: edges", edges, ["s0&#45;&gt;m0", "s0&#45;&gt;s1", "s0&#45;&gt;t2",
-                                            "s1&#45;&gt;s0"])
+        badges = re.findall(r'class="badge">\n<title>([^<]*)</title>', svg)
+        expect("map as SVG: nodes", nodes, ["s0", "s1", "s2"])
+        expect("map as SVG: edges", edges, ["s0-&gt;s1", "s1-&gt;s0"])
+        expect("map as SVG: badges", badges,
+               ["Climb\n\u2192 Cliffs\nmissing", "Back #B\n\u2192 ."])
         expect("map as SVG: names in UTF-8", ">H\u00f6hle</text>" in svg, True)
+        expect("map as SVG: no option text on the whole map", "Enter the cave" in svg, False)
+
+        code, out, err = run(["--map", story, "--around", "H\u00f6hle", "-o", "around.svg"],
+                             cwd=folder)
+        expect("neighbourhood as SVG: exit status", (code, out, err), (0, "", ""))
+        with open(os.path.join(folder, "around.svg"), encoding="utf-8") as f:
+            svg = f.read()
+        nodes = sorted(re.findall(r'class="node">\n<title>([^<]*)</title>', svg))
+        expect("neighbourhood as SVG: nodes", nodes, ["s0", "s1"])
+        expect("neighbourhood as SVG: option text", ">Enter the cave #E</text>" in svg, True)
+
+        code, out, err = run(["--map", story, "--around=Attic", "-o", "around.dot"], cwd=folder)
+        expect("neighbourhood as DOT: exit status", (code, out, err), (0, "", ""))
+        with open(os.path.join(folder, "around.dot"), encoding="utf-8") as f:
+            dot = f.read()
+        expect("neighbourhood as DOT: a section without links stands alone",
+               re.findall(r"^  (s\d+) ", dot, re.M), ["s2"])
+
+        code, out, err = run(["--map", story, "--around", "Cliffs", "-o", "no.svg"], cwd=folder)
+        expect("neighbourhood of a missing marker", (code, out, err),
+               (2, "", f"qor-editor: {story}: no marker 'Cliffs' in the story\n"))
+        expect("neighbourhood of a missing marker: no file", os.path.exists(
+            os.path.join(folder, "no.svg")), False)
+    code, out, err = run(["--check", "good.qor", "--around=Forest"])
+    expect("around without --map", (code, out, err),
+           (2, "", "qor-editor: option '--around' needs '--map'\n" + TRY_HELP))
 
 
 def tangled_story(sections):
     """A story whose every section has three options into sections far away: a
-    map dot takes minutes to lay out."""
+    map dot takes minutes to lay out, and the layered one takes a while."""
     body = []
     for i in range(sections):
         body.append(f"$$S{i}\r\nText.\r\n\xa7SELECT Where?\r\n")
@@ -519,14 +548,14 @@ def run_map_timeout_cases():
         story = os.path.join(folder, "tangled.qor")
         with open(story, "wb") as f:
             f.write(tangled_story(3000))
-        code, out, err = run(["--map", story, "--timeout=0.5", "-o", "map.svg"], cwd=folder)
+        code, out, err = run(["--map", story, "--timeout=0.001", "-o", "map.svg"], cwd=folder)
         expect("map out of time: exit status", code, 2)
         expect("map out of time: message", (out, err),
-               ("", f"qor-editor: {story}: the story is too large to lay out in 0.5 s; allow "
+               ("", f"qor-editor: {story}: the story is too large to lay out in 0.001 s; allow "
                 "more with --timeout=SECONDS, or write the DOT text (-o MAP.dot)\n"))
         expect("map out of time: no file", os.listdir(folder), ["tangled.qor"])
 
-        code, out, err = run(["--map", story, "--timeout", "0.5", "-o", "map.dot"], cwd=folder)
+        code, out, err = run(["--map", story, "--timeout", "0.001", "-o", "map.dot"], cwd=folder)
         expect("map as DOT ignores the layout time: exit status", (code, out, err), (0, "", ""))
 
     for value in ("-1", "soon", "", "1e999", "nan"):

@@ -1,12 +1,13 @@
-// View > Story Map: the dock draws the story's sections and options as Graphviz
-// lays them out; clicks on them move the caret, and the map follows edits once
-// typing pauses.
+// View > Story Map: the dock draws the caret's section and its neighbours, or the
+// whole story; clicks on boxes, arrows and badges move the caret, and the map
+// follows the caret to another section and edits once typing pauses.
 #include "MainWindowFixture.h"
 #include "panels/StoryMapCanvas.h"
 #include "panels/StoryMapView.h"
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QGraphicsItem>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <signal.h>
+#include <utility>
 
 namespace qor::test {
 namespace {
@@ -78,6 +80,19 @@ protected:
     }
 
     int CaretLine() const { return edit_->textCursor().blockNumber() + 1; }
+    void PutCaretOn(int line) {
+        edit_->setTextCursor(QTextCursor(edit_->document()->findBlockByNumber(line - 1)));
+    }
+    // Waits until the map on screen is the one asked for.
+    void Settle() {
+        ASSERT_TRUE(WaitFor([&] { return !map_->IsLayingOut() && map_->UpToDate(); }));
+    }
+    const TMapEdge* EdgeOfLine(int line) const {
+        for (const TMapEdge& edge : map_->Layout().Edges)
+            if (edge.Line == line)
+                return &edge;
+        return nullptr;
+    }
     void PutCaretAtEnd() { edit_->moveCursor(QTextCursor::End); }
     // Inserts whole lines before the "<END>" line (line 12).
     void InsertBeforeEnd(const QString& lines) {
@@ -112,25 +127,83 @@ TEST_F(StoryMapViewTest, TheCheckableItemOpensAndClosesADockOfTheMainWindow) {
     EXPECT_FALSE(main_->StoryMap1->isChecked());
 }
 
-TEST_F(StoryMapViewTest, DrawsEverySectionOptionAndMissingMarker) {
+TEST_F(StoryMapViewTest, AroundHereDrawsTheCaretsSectionAndItsNeighboursWithBadges) {
+    EXPECT_EQ(map_->Scope(), TMapScope::AroundHere);
     OpenMap();
+    EXPECT_TRUE(map_->AroundButton()->isChecked());
     const TStoryMapLayout& layout = map_->Layout();
-    EXPECT_EQ(layout.Nodes.size(), 4u); // three sections and the missing Cliffs
-    EXPECT_EQ(layout.Edges.size(), 3u);
-    ASSERT_NE(NodeLabelled("Cliffs"), nullptr);
-    EXPECT_TRUE(NodeLabelled("Cliffs")->Missing);
-    EXPECT_TRUE(NodeLabelled("Attic")->Dashed);
+    EXPECT_EQ(layout.Focus, 0u);        // the caret is on the first line, before Start
+    ASSERT_EQ(layout.Nodes.size(), 2u); // Start and Cave; Attic has no links
+    EXPECT_EQ(NodeLabelled("Attic"), nullptr);
     EXPECT_EQ(NodeLabelled("Start")->Label, "Start\nline 2, 8 words");
-    // Every box, arrow and label is drawn.
-    EXPECT_GE(map_->Canvas()->scene()->items().size(), 4u + 3u + 3u);
+    // The missing Cliffs is a badge of Start, not a box.
+    EXPECT_EQ(NodeLabelled("Cliffs"), nullptr);
+    ASSERT_EQ(NodeLabelled("Start")->Badges.size(), 1u);
+    const TMapBadge& cliffs = NodeLabelled("Start")->Badges[0];
+    EXPECT_EQ(cliffs.Text, "Cliffs?");
+    EXPECT_TRUE(cliffs.Missing);
+    EXPECT_EQ(cliffs.Line, 5);
+    ASSERT_EQ(layout.Edges.size(), 2u);
+    EXPECT_EQ(layout.Edges[0].Label, "Enter the cave #E");
+    // Every box, arrow, label and badge is drawn.
+    EXPECT_GE(map_->Canvas()->scene()->items().size(), 2u + 2u + 2u + 2u);
+}
+
+TEST_F(StoryMapViewTest, AroundHereFollowsTheCaretToAnotherSection) {
+    PutCaretOn(3);
+    OpenMap();
+    EXPECT_EQ(map_->Layout().Focus, 0u);
+    QSignalSpy shown(map_, &TStoryMapView::mapShown);
+    PutCaretOn(11); // into Attic
+    ASSERT_TRUE(shown.wait(WaitLimitMs));
+    EXPECT_EQ(map_->Layout().Focus, 2u);
+    ASSERT_EQ(map_->Layout().Nodes.size(), 1u);
+    EXPECT_NE(NodeLabelled("Attic"), nullptr);
+    // Within the same section the map stays.
+    PutCaretOn(10);
+    EXPECT_FALSE(map_->IsLayingOut());
+    EXPECT_TRUE(map_->UpToDate());
+    // A click on a box is a caret move too.
+    PutCaretOn(8);
+    Settle();
+    ClickAt(NodeLabelled("Start")->Center);
+    EXPECT_EQ(CaretLine(), 2);
+    Settle();
+    EXPECT_EQ(map_->Layout().Focus, 0u);
+}
+
+TEST_F(StoryMapViewTest, TheWholeStoryShowsEverySectionWithTheCaretsInView) {
+    PutCaretOn(8);
+    OpenMap();
+    QSignalSpy shown(map_, &TStoryMapView::mapShown);
+    QTest::mouseClick(map_->WholeButton(), Qt::LeftButton);
+    ASSERT_TRUE(shown.wait(WaitLimitMs));
+    EXPECT_EQ(map_->Scope(), TMapScope::WholeStory);
+    EXPECT_FALSE(map_->AroundButton()->isChecked());
+    EXPECT_EQ(map_->Layout().Nodes.size(), 3u);
+    EXPECT_EQ(map_->Layout().Edges.size(), 2u);
+    EXPECT_EQ(map_->Layout().Focus, 1u);
+    const TMapNode* cave = NodeLabelled("Cave");
+    ASSERT_NE(cave, nullptr);
+    EXPECT_TRUE(map_->Canvas()->viewport()->rect().contains(
+        map_->Canvas()->mapFromScene(QPointF(cave->Center.X, cave->Center.Y))));
+    EXPECT_DOUBLE_EQ(map_->Canvas()->transform().m11(), 1.0); // text at full size
+    // The whole story is not laid out again as the caret moves.
+    PutCaretOn(11);
+    EXPECT_FALSE(map_->IsLayingOut());
+
+    QTest::mouseClick(map_->AroundButton(), Qt::LeftButton);
+    ASSERT_TRUE(shown.wait(WaitLimitMs));
+    EXPECT_EQ(map_->Layout().Focus, 2u);
 }
 
 TEST_F(StoryMapViewTest, AClickOnABoxPutsTheCaretOnItsMarkerLine) {
+    map_->SetScope(TMapScope::WholeStory); // every box, and no redrawing as the caret moves
     OpenMap();
     const struct {
         const char* Name;
         int Line;
-    } boxes[] = {{"Cave", 7}, {"Attic", 10}, {"Start", 2}, {"Cliffs", 5}};
+    } boxes[] = {{"Cave", 7}, {"Attic", 10}, {"Start", 2}};
     for (const auto& box : boxes) {
         SCOPED_TRACE(box.Name);
         const TMapNode* node = NodeLabelled(box.Name);
@@ -144,27 +217,54 @@ TEST_F(StoryMapViewTest, AClickOnABoxPutsTheCaretOnItsMarkerLine) {
 
 TEST_F(StoryMapViewTest, AClickOnAnArrowOrItsLabelPutsTheCaretOnItsOptionLine) {
     OpenMap();
-    for (const TMapEdge& edge : map_->Layout().Edges) {
-        SCOPED_TRACE(edge.Label);
-        ASSERT_GE(edge.Curve.size(), 4u);
+    // Each option's line and a line of the same section to start from.
+    for (const auto& [line, before] : {std::pair{4, 3}, std::pair{9, 8}}) {
+        SCOPED_TRACE(line);
+        PutCaretOn(before);
+        Settle();
+        const TMapEdge* edge = EdgeOfLine(line);
+        ASSERT_NE(edge, nullptr);
+        ASSERT_GE(edge->Curve.size(), 4u);
         // The middle of the curve's first segment.
-        const TMapPoint* p = edge.Curve.data();
+        const TMapPoint* p = edge->Curve.data();
         const TMapPoint middle{(p[0].X + 3 * p[1].X + 3 * p[2].X + p[3].X) / 8,
                                (p[0].Y + 3 * p[1].Y + 3 * p[2].Y + p[3].Y) / 8};
-        PutCaretAtEnd();
         ClickAt(middle);
-        EXPECT_EQ(CaretLine(), edge.Line);
+        EXPECT_EQ(CaretLine(), line);
 
-        PutCaretAtEnd();
-        ClickAt(edge.LabelCenter);
-        EXPECT_EQ(CaretLine(), edge.Line);
+        PutCaretOn(before);
+        ClickAt(edge->LabelCenter);
+        EXPECT_EQ(CaretLine(), line);
     }
-    const std::vector<int> lines = {map_->Layout().Edges[0].Line, map_->Layout().Edges[1].Line,
-                                    map_->Layout().Edges[2].Line};
-    EXPECT_EQ(lines, (std::vector<int>{4, 5, 9}));
+}
+
+TEST_F(StoryMapViewTest, AClickOnABadgePutsTheCaretOnItsOptionLine) {
+    for (const TMapScope scope : {TMapScope::AroundHere, TMapScope::WholeStory}) {
+        map_->SetScope(scope);
+        PutCaretOn(3);
+        if (!map_->isVisible())
+            OpenMap();
+        Settle();
+        const TMapNode* start = NodeLabelled("Start");
+        ASSERT_NE(start, nullptr);
+        ASSERT_EQ(start->Badges.size(), 1u);
+        const TMapBadge badge = start->Badges[0];
+        // The badge's own tip names the option and where it leads.
+        const QPointF at(badge.Center.X, badge.Center.Y);
+        map_->Canvas()->centerOn(at);
+        const QList<QGraphicsItem*> hit = map_->Canvas()->items(map_->Canvas()->mapFromScene(at));
+        ASSERT_FALSE(hit.isEmpty());
+        EXPECT_TRUE(std::any_of(hit.begin(), hit.end(), [](const QGraphicsItem* item) {
+            return item->toolTip().contains(
+                QStringLiteral("Climb\n\u2192 Cliffs\nmissing").toHtmlEscaped());
+        }));
+        ClickAt(badge.Center);
+        EXPECT_EQ(CaretLine(), 5);
+    }
 }
 
 TEST_F(StoryMapViewTest, TheMapFollowsAnEditOnceTypingPauses) {
+    map_->SetScope(TMapScope::WholeStory);
     OpenMap();
     QSignalSpy shown(map_, &TStoryMapView::mapShown);
     PutCaretAtEnd();
@@ -192,6 +292,7 @@ TEST_F(StoryMapViewTest, TheMapFollowsAnEditOnceTypingPauses) {
 }
 
 TEST_F(StoryMapViewTest, AMapOfATextThatChangedMeanwhileIsDropped) {
+    map_->SetScope(TMapScope::WholeStory);
     OpenMap();
     QSignalSpy shown(map_, &TStoryMapView::mapShown);
     map_->Refresh(); // the worker reads the text as it is now
@@ -201,6 +302,7 @@ TEST_F(StoryMapViewTest, AMapOfATextThatChangedMeanwhileIsDropped) {
 }
 
 TEST_F(StoryMapViewTest, AClosedMapIsNotBuiltAndCatchesUpWhenOpened) {
+    map_->SetScope(TMapScope::WholeStory);
     OpenMap();
     main_->StoryMap1->trigger();
     QSignalSpy shown(map_, &TStoryMapView::mapShown);
@@ -211,24 +313,6 @@ TEST_F(StoryMapViewTest, AClosedMapIsNotBuiltAndCatchesUpWhenOpened) {
     main_->StoryMap1->trigger();
     ASSERT_TRUE(shown.wait(WaitLimitMs));
     EXPECT_NE(NodeLabelled("Hidden"), nullptr);
-}
-
-TEST_F(StoryMapViewTest, ASlowStoryWaitsForTheRefreshButton) {
-    map_->SetSlowBuildLimit(0); // every build counts as slow
-    OpenMap();
-    EXPECT_FALSE(map_->RefreshButton()->isVisible());
-    QSignalSpy shown(map_, &TStoryMapView::mapShown);
-    InsertBeforeEnd(QStringLiteral("$$Slow\n"));
-    EXPECT_TRUE(map_->RefreshButton()->isVisible());
-    EXPECT_EQ(map_->RefreshButton()->text(), "Large story: press to refresh");
-    QTest::qWait(TStoryMapView::DebounceMs + 300);
-    EXPECT_EQ(shown.count(), 0);
-    EXPECT_EQ(NodeLabelled("Slow"), nullptr);
-
-    QTest::mouseClick(map_->RefreshButton(), Qt::LeftButton);
-    ASSERT_TRUE(shown.wait(WaitLimitMs));
-    EXPECT_NE(NodeLabelled("Slow"), nullptr);
-    EXPECT_FALSE(map_->RefreshButton()->isVisible());
 }
 
 // A layout program that never ends, as dot on a story of thousands of sections:
