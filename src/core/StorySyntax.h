@@ -58,6 +58,10 @@ constexpr std::string_view HighlightedKeywords[] = {
     ControlsTag,   FontTag,       UserFontTag,  TitleTag,      EndTag,
     BodyTag,       SelectEnd,     UserFontEnd,  UserFontStart, "?="};
 
+// The lines of a text as the editor's control splits them: at CR, LF and CR LF; a
+// final line break adds no empty line. Views into `text`.
+std::vector<std::string_view> SplitStoryLines(std::string_view text);
+
 // A statement line: it starts, after any blanks, with a statement keyword.
 bool IsStatementLine(std::string_view line);
 
@@ -82,6 +86,10 @@ struct TMarkerPlace {
 // the whole text Line is the line number).
 std::vector<TMarkerPlace> MarkerLines(std::string_view text, std::size_t from = 0,
                                       std::size_t end = std::string_view::npos);
+
+// The picture of a "§IMAGE <path> [x/y]" statement line: the path between the "<" after the
+// keyword and the next ">"; nothing for any other line.
+std::optional<std::string_view> ImagePathOf(std::string_view line);
 
 // What an option's target names.
 enum class TTargetKind { Marker, Terminator, End, Close, Open };
