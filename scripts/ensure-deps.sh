@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     libgtest-dev
+    nlohmann-json3-dev
     libgraphviz-dev graphviz
     libhunspell-dev hunspell-en-us hunspell-en-gb
     qt6-base-dev qt6-base-dev-tools libgl-dev

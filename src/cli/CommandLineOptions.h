@@ -10,7 +10,17 @@ namespace qor {
 // How long --map lets Graphviz lay out a map, unless --timeout says otherwise.
 constexpr double DefaultMapTimeoutSeconds = 60;
 
-enum class TProgramMode { Editor, Help, Version, Check, Sections, ExportHtml, Map, UsageError };
+enum class TProgramMode {
+    Editor,
+    Help,
+    Version,
+    Check,
+    Sections,
+    Stats,
+    ExportHtml,
+    Map,
+    UsageError
+};
 
 struct TCommandLineRequest {
     TProgramMode Mode = TProgramMode::Editor;
@@ -24,6 +34,7 @@ struct TCommandLineRequest {
     bool WithHeader = false; // --with-header: the page shows the header lines too
     bool Spelling = false;   // --spelling: --check also reports unknown words
     std::string Dictionary;  // --dictionary=NAME: the one --spelling uses
+    bool Json = false;       // --json: --stats writes JSON for tools
     bool HasTimeout = false; // --timeout given
     // --timeout=SECONDS: how long --map lets Graphviz lay out the map; 0: no limit.
     double TimeoutSeconds = DefaultMapTimeoutSeconds;

@@ -216,14 +216,19 @@ std::vector<TStoryFinding> CheckStoryFlow(const TStoryFlow& flow,
                                        static_cast<int>(line.size()) - column + 1));
     }
     for (const TFlowLoop& loop : flow.Loops()) {
-        std::string names;
+        // A name defined twice is named once.
+        std::vector<std::string> named;
         for (const std::size_t s : loop.Sections)
-            names += (names.empty() ? "" : ", ") + SectionName(sections[s]);
-        findings.push_back(FlowFinding(loop.Line, TFindingKind::Warning,
-                                       std::string("no way out: ") +
-                                           (loop.Sections.size() == 1 ? "section " : "sections ") +
-                                           names + " loop forever",
-                                       loop.Path));
+            if (std::find(named.begin(), named.end(), SectionName(sections[s])) == named.end())
+                named.push_back(SectionName(sections[s]));
+        std::string names;
+        for (const std::string& name : named)
+            names += (names.empty() ? "" : ", ") + name;
+        findings.push_back(FlowFinding(
+            loop.Line, TFindingKind::Warning,
+            "no way out: " + (named.size() == 1 ? "section " + names + " loops forever"
+                                                : "sections " + names + " loop forever"),
+            loop.Path));
     }
     const std::vector<TFlowBlock>& blocks = flow.Blocks();
     for (std::size_t b = 0; b < blocks.size(); ++b) {
@@ -316,13 +321,31 @@ std::optional<TStoryFinding> ParseHeaderFinding(TQOREditorRTF& document, TLineTr
     return std::nullopt;
 }
 
-std::vector<TStoryFinding> CheckStory(const std::string& bytes, const std::string& storyFolder) {
-    TLineTrackingEdit edit;
-    TQOREditorRTF document(edit);
+namespace {
+
+// The control's text replaced by the bytes, in their Windows-1252 form when they
+// look like UTF-8.
+void SetStoryText(TLineTrackingEdit& edit, const std::string& bytes) {
     std::optional<TWindows1252Conversion> converted;
     if (LooksLikeUtf8(bytes))
         converted = Utf8ToWindows1252(bytes);
     edit.SetText(converted ? converted->Bytes : bytes);
+}
+
+} // namespace
+
+TStoryFlow StoryFlowOf(const std::string& bytes) {
+    TLineTrackingEdit edit;
+    TQOREditorRTF document(edit);
+    SetStoryText(edit, bytes);
+    ParseHeaderFinding(document, edit); // for its user fonts; errors are the check's
+    return TStoryFlow(edit.Text(), static_cast<std::size_t>(document.UserFonts.Count()));
+}
+
+std::vector<TStoryFinding> CheckStory(const std::string& bytes, const std::string& storyFolder) {
+    TLineTrackingEdit edit;
+    TQOREditorRTF document(edit);
+    SetStoryText(edit, bytes);
     std::optional<TStoryFinding> headerError = ParseHeaderFinding(document, edit);
     // A header that reads well but has no "<BODY>" line after it: the editor cannot
     // rewrite it, and every viewer reads the whole story as header.

@@ -4,6 +4,7 @@
 // taken twice in one choice, markers defined twice and "§SELECT" statements left
 // without their closing "§&" line.
 #include "MemoryRichEdit.h"
+#include "StoryFlow.h"
 #include "StorySyntax.h"
 
 #include <optional>
@@ -71,13 +72,12 @@ std::vector<std::string> LinesOf(const TRichEditControl& edit);
 // read when it was raised (the last line when the reader ran past the end).
 std::optional<TStoryFinding> ParseHeaderFinding(TQOREditorRTF& document, TLineTrackingEdit& edit);
 
-class TStoryFlow;
-
 // The findings on the story's flow, in line order (lines as for CheckStoryLines;
 // see StoryFlow.h for how the flow is read). Each message ends with the shortest
 // path that shows it, "(path 2/1/3)", or "(at the start)" when no choice is needed:
 // - warning "section 'X' is unreachable" on a section no path reaches;
-// - warning "no way out: sections 'X', 'Y' loop forever" on the first section of a
+// - warning "no way out: sections 'X', 'Y' loop forever" (or "section 'X' loops
+//   forever") on the first section of a
 //   loop that reading can enter and no ending can be reached from;
 // - error "choice with no options" on a "§SELECT" line whose block has none;
 // - warning "option duplicated, first at line N" on an option with the same
@@ -104,6 +104,10 @@ std::optional<bool> FindStoryFile(std::string_view name, const std::string& stor
 // findings quote the story's text as it was meant.
 std::vector<TStoryFinding> CheckStory(const std::string& bytes,
                                       const std::string& storyFolder = {});
+
+// The flow of a story file's bytes, read as CheckStory reads them (UTF-8 in its
+// Windows-1252 form, the user fonts its header names).
+TStoryFlow StoryFlowOf(const std::string& bytes);
 
 // For a story file that looks like UTF-8: the warning, for its line 1, that says
 // so and names the characters Windows-1252 cannot store. Unlike the findings'
