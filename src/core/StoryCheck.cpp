@@ -204,11 +204,17 @@ std::vector<TStoryFinding> CheckStoryFlow(const TStoryFlow& flow,
                                           const std::vector<std::string>& lines,
                                           const std::string& storyFolder) {
     std::vector<TStoryFinding> findings;
+    // The flow's line (from 0), empty should the lists ever disagree.
+    const auto lineAt = [&lines](int index) {
+        return static_cast<std::size_t>(index) < lines.size()
+                   ? std::string_view(lines[static_cast<std::size_t>(index)])
+                   : std::string_view();
+    };
     const std::vector<TFlowSection>& sections = flow.Sections();
     for (std::size_t s = 0; s < sections.size(); ++s) {
         if (sections[s].Choices >= 0 || sections[s].Implicit)
             continue;
-        const std::string_view line = lines[static_cast<std::size_t>(sections[s].Line)];
+        const std::string_view line = lineAt(sections[s].Line);
         const int column = ColumnOf(line, MarkerTag);
         findings.push_back(FlowFinding(sections[s].Line, TFindingKind::Warning,
                                        "section " + SectionName(sections[s]) + " is unreachable",
@@ -235,7 +241,7 @@ std::vector<TStoryFinding> CheckStoryFlow(const TStoryFlow& flow,
         const TFlowBlock& block = blocks[b];
         const std::optional<TFlowPath> path = flow.PathToBlock(b);
         if (block.Options.empty()) {
-            const std::string_view line = lines[static_cast<std::size_t>(block.Line)];
+            const std::string_view line = lineAt(block.Line);
             findings.push_back(
                 FlowFinding(block.Line, TFindingKind::Error, "choice with no options", path,
                             ColumnOf(line, SelectKeyword), static_cast<int>(SelectKeyword.size())));
@@ -244,7 +250,7 @@ std::vector<TStoryFinding> CheckStoryFlow(const TStoryFlow& flow,
         std::map<std::pair<std::string_view, std::string_view>, int> seen;
         for (std::size_t k = 0; k < block.Options.size(); ++k) {
             const TFlowOption& option = block.Options[k];
-            const std::string_view line = lines[static_cast<std::size_t>(option.Line)];
+            const std::string_view line = lineAt(option.Line);
             std::optional<TFlowPath> optionPath = path;
             if (optionPath)
                 optionPath->push_back(static_cast<int>(k) + 1);
@@ -264,14 +270,14 @@ std::vector<TStoryFinding> CheckStoryFlow(const TStoryFlow& flow,
                     FlowFinding(option.Line, TFindingKind::Warning,
                                 std::string(OpenCommand.substr(0, OpenCommand.size() - 2)) +
                                     " of missing file " + Quoted(option.Target),
-                                optionPath, static_cast<int>(read->TargetStart) + 1,
-                                static_cast<int>(read->Name.size())));
+                                optionPath, read ? static_cast<int>(read->TargetStart) + 1 : 0,
+                                read ? static_cast<int>(read->Name.size()) : 0));
             }
         }
     }
     if (!storyFolder.empty())
         for (int i = flow.BodyFirst(); i < flow.BodyEnd(); ++i) {
-            const std::string_view line = lines[static_cast<std::size_t>(i)];
+            const std::string_view line = lineAt(i);
             const std::optional<std::string_view> picture = ImagePathOf(line);
             if (!picture || FindStoryFile(*picture, storyFolder) != false)
                 continue;

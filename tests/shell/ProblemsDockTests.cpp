@@ -145,7 +145,8 @@ TEST_F(ProblemsDockTest, ListsWhatTheCommandLineCheckFinds) {
     // The place of each: the keyword, the target with its key, the second marker.
     EXPECT_EQ(Wavy(select), (TStretches{{0, 7}}));
     EXPECT_EQ(Wavy(select + 2), (TStretches{{12, 8}}));
-    EXPECT_EQ(Wavy(select + 6), (TStretches{{0, 6}}));
+    // Both findings of the second marker mark it.
+    EXPECT_EQ(Wavy(select + 6), (TStretches{{0, 6}, {0, 6}}));
 
     // A broken header: its line is underlined whole; text that looks like UTF-8
     // ("Ã¤" for "ä") is named on line 1, as the command line names it.
