@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     libgtest-dev
+    nlohmann-json3-dev
     libgraphviz-dev graphviz libigraph-dev
     libhunspell-dev hunspell-en-us hunspell-en-gb
     qt6-base-dev qt6-base-dev-tools libgl-dev
@@ -14,7 +15,6 @@ packages=(
     xvfb xdotool x11-utils openbox
     python3
     cmark-gfm
-    nlohmann-json3-dev
     neovim
     help2man dpkg-dev file
 )

@@ -10,4 +10,7 @@ void RunHighlightBenchmark();
 // Loading and saving stories (bench/core/LoadSaveBench.cpp):
 void RunLoadSaveBenchmark();
 
+// The story's flow and the check's findings on it (bench/core/FlowBench.cpp):
+void RunFlowBenchmark();
+
 } // namespace qor

@@ -6,5 +6,6 @@ int main() {
     std::printf("QOR core benchmarks (build type: Release for figures worth reading)\n\n");
     qor::RunHighlightBenchmark();
     qor::RunLoadSaveBenchmark();
+    qor::RunFlowBenchmark();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "cli/CommandLineOptions.h"
 #include "cli/StoryModes.h"
+#include "cli/StoryStats.h"
 #include "cli/TerminalText.h"
 #include "lsp/DescriptorInput.h"
 #include "lsp/LanguageServer.h"
@@ -56,6 +57,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::ostrea
             {request.Spelling, request.Dictionary, SettingsFileName, PersonalWordListFileName});
     case TProgramMode::Sections:
         return RunSections(request.Files.front(), out, err);
+    case TProgramMode::Stats:
+        return RunStats(request.Files.front(), request.Json, out, err);
     case TProgramMode::ExportHtml:
         return RunExportHtml(request.Files.front(), request.Output, request.WithHeader,
                              SettingsFileName, out, err);

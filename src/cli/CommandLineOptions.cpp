@@ -63,6 +63,8 @@ std::string_view OptionName(TProgramMode mode) {
         return "--check";
     case TProgramMode::Sections:
         return "--sections";
+    case TProgramMode::Stats:
+        return "--stats";
     case TProgramMode::ExportHtml:
         return "--export-html";
     case TProgramMode::Map:
@@ -109,6 +111,8 @@ TCommandLineRequest Finish(TCommandLineRequest request, const std::string& toolk
         return UsageError("option '--spelling' needs '--check'");
     if (!request.Dictionary.empty() && !request.Spelling)
         return UsageError("option '--dictionary' needs '--spelling'");
+    if (request.Json && mode != TProgramMode::Stats)
+        return UsageError("option '--json' needs '--stats'");
     if (mode == TProgramMode::Editor) {
         if (request.HasOutput)
             return UsageError("option '-o' needs '--export-html' or '--map'");
@@ -187,6 +191,8 @@ TCommandLineRequest ParseCommandLine(const std::vector<std::string>& args) {
             mode = TProgramMode::Check;
         else if (arg == "--sections")
             mode = TProgramMode::Sections;
+        else if (arg == "--stats")
+            mode = TProgramMode::Stats;
         else if (arg == "--export-html")
             mode = TProgramMode::ExportHtml;
         else if (arg == "--map")
@@ -202,6 +208,10 @@ TCommandLineRequest ParseCommandLine(const std::vector<std::string>& args) {
 
         if (arg == "--with-header") {
             request.WithHeader = true;
+            continue;
+        }
+        if (arg == "--json") {
+            request.Json = true;
             continue;
         }
         if (arg == "--spelling") {
@@ -271,6 +281,9 @@ std::string HelpText(const std::string& program) {
            " --sections FILE\n"
            "  or:  " +
            p +
+           " --stats [--json] FILE\n"
+           "  or:  " +
+           p +
            " --export-html FILE [--with-header] [-o OUT.html]\n"
            "  or:  " +
            p +
@@ -280,8 +293,10 @@ std::string HelpText(const std::string& program) {
            (editor ? "Edit QOR story files. Without options the editor starts and opens STORY.\n"
                    : "Check, list, export and serve QOR story files, without a window.\n") +
            "\n"
-           "      --check FILE...     check each story's header and the links of its\n"
-           "                          options; one line per finding:\n"
+           "      --check FILE...     check each story's header, the links of its\n"
+           "                          options and its flow (unreachable sections, loops\n"
+           "                          with no way out, files it names that are missing);\n"
+           "                          one line per finding:\n"
            "                          FILE:LINE: error: MESSAGE or FILE:LINE: warning: MESSAGE\n"
            "      --spelling          also report the words of the story's text that the\n"
            "                          dictionary does not know (--check), as\n"
@@ -292,6 +307,10 @@ std::string HelpText(const std::string& program) {
            "                          editor ([Spelling] in QOREditor.ini), else en_US;\n"
            "                          the words of QOREditor.dic count as known\n"
            "      --sections FILE     list the story's section markers with their lines\n"
+           "      --stats FILE        count the story's sections, choices, options, links,\n"
+           "                          endings (each with its shortest path) and the words\n"
+           "                          the reader sees, for the story and each section\n"
+           "      --json              write the counts as JSON (--stats)\n"
            "      --export-html FILE  write the story as a coloured HTML page, in the fonts\n"
            "                          of the settings file QOREditor.ini in the working\n"
            "                          directory; the page shows the story's title and\n"

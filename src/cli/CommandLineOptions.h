@@ -16,6 +16,7 @@ enum class TProgramMode {
     Version,
     Check,
     Sections,
+    Stats,
     ExportHtml,
     Map,
     LanguageServer,
@@ -34,6 +35,7 @@ struct TCommandLineRequest {
     bool WithHeader = false; // --with-header: the page shows the header lines too
     bool Spelling = false;   // --spelling: --check also reports unknown words
     std::string Dictionary;  // --dictionary=NAME: the one --spelling uses
+    bool Json = false;       // --json: --stats writes JSON for tools
     bool HasTimeout = false; // --timeout given
     // --timeout=SECONDS: how long --map lets Graphviz lay out the map; 0: no limit.
     double TimeoutSeconds = DefaultMapTimeoutSeconds;

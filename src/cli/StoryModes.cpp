@@ -18,6 +18,7 @@
 #include "spelling/StorySpelling.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -119,7 +120,9 @@ int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostr
         }
         if (const std::optional<std::string> warning = Utf8FileWarning(*bytes))
             PrintUtf8Finding(out, file, 1, TFindingKind::Warning, *warning);
-        for (const TStoryFinding& finding : CheckStory(*bytes)) {
+        // The files a story names are sought beside it.
+        const std::string folder = std::filesystem::path(file).parent_path().string();
+        for (const TStoryFinding& finding : CheckStory(*bytes, folder.empty() ? "." : folder)) {
             PrintFinding(out, file, finding);
             if (finding.Kind == TFindingKind::Error)
                 status = std::max(status, ExitStoryErrors);

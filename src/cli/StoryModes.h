@@ -23,7 +23,8 @@ struct TCheckSpelling {
     std::string PersonalWordList;
 };
 
-// "FILE:LINE: error: MESSAGE" and "FILE:LINE: warning: MESSAGE" for each finding;
+// "FILE:LINE: error: MESSAGE" and "FILE:LINE: warning: MESSAGE" for each finding
+// (the files a story names sought in its folder);
 // with spelling on, "FILE:LINE: warning: unknown word 'WORD'" too.
 int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err,
              const TCheckSpelling& spelling = {});

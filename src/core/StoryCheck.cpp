@@ -4,10 +4,14 @@
 
 #include "Errors.h"
 #include "StoryEncoding.h"
+#include "StoryFlow.h"
 #include "StoryGraph.h"
+#include "Windows1252Utf8.h"
 #include "core/QOREditorRTF.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -67,6 +71,30 @@ void CheckOption(std::string_view line, int lineNumber,
     findings.push_back({lineNumber, TFindingKind::Error,
                         "link to missing marker " + Quoted(target->Name),
                         static_cast<int>(target->Start) + 1, static_cast<int>(target->Length)});
+}
+
+// Where a flow finding's path leads, as the end of its message.
+std::string PathNote(const std::optional<TFlowPath>& path) {
+    if (!path)
+        return "";
+    return path->empty() ? " (at the start)" : " (path " + PathText(*path) + ")";
+}
+
+TStoryFinding FlowFinding(int line, TFindingKind kind, std::string message,
+                          const std::optional<TFlowPath>& path, int column = 0, int length = 0) {
+    TStoryFinding finding{line + 1, kind, std::move(message) + PathNote(path), column, length};
+    finding.Path = path;
+    return finding;
+}
+
+std::string SectionName(const TFlowSection& section) {
+    return section.Implicit ? "(start)" : Quoted(section.Name);
+}
+
+bool SameLetters(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return UpperCase(x) == UpperCase(y);
+           });
 }
 
 } // namespace
@@ -161,6 +189,135 @@ std::vector<TChoiceBlock> ChoiceBlocksOf(const std::vector<std::string>& lines) 
     return blocks;
 }
 
+std::optional<bool> FindStoryFile(std::string_view name, const std::string& storyFolder) {
+    namespace fs = std::filesystem;
+    const bool driveLetter = name.size() >= 2 && name[1] == ':';
+    const bool network = name.substr(0, 2) == "\\\\";
+    if (driveLetter || network || name.find_first_of("*?") != std::string_view::npos)
+        return std::nullopt;
+    std::string written = Windows1252ToUtf8(name);
+    std::replace(written.begin(), written.end(), '\\', '/');
+    const fs::path path = fs::path(storyFolder) / fs::path(written);
+    std::error_code error;
+    if (fs::is_regular_file(path, error))
+        return true;
+    // Stories written where letter case does not matter: each part of the path
+    // matched in either case.
+    fs::path found = path.is_absolute() ? path.root_path() : fs::path(storyFolder);
+    const fs::path relative = path.is_absolute() ? path.relative_path() : fs::path(written);
+    for (const fs::path& part : relative) {
+        if (part == "." || part == "..") {
+            found /= part;
+            continue;
+        }
+        bool matched = false;
+        for (fs::directory_iterator entry(found.empty() ? fs::path(".") : found, error), end;
+             !error && entry != end; entry.increment(error)) {
+            if (SameLetters(entry->path().filename().string(), part.string())) {
+                found /= entry->path().filename();
+                matched = true;
+                break;
+            }
+        }
+        if (!matched)
+            return false;
+    }
+    return fs::is_regular_file(found, error);
+}
+
+std::vector<TStoryFinding> CheckStoryFlow(const TStoryFlow& flow,
+                                          const std::vector<std::string>& lines,
+                                          const std::string& storyFolder) {
+    std::vector<TStoryFinding> findings;
+    // The flow's line (from 0), empty should the lists ever disagree.
+    const auto lineAt = [&lines](int index) {
+        return static_cast<std::size_t>(index) < lines.size()
+                   ? std::string_view(lines[static_cast<std::size_t>(index)])
+                   : std::string_view();
+    };
+    const std::vector<TFlowSection>& sections = flow.Sections();
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        if (sections[s].Choices >= 0 || sections[s].Implicit)
+            continue;
+        const std::string_view line = lineAt(sections[s].Line);
+        const int column = ColumnOf(line, MarkerTag);
+        findings.push_back(FlowFinding(sections[s].Line, TFindingKind::Warning,
+                                       "section " + SectionName(sections[s]) + " is unreachable",
+                                       std::nullopt, column,
+                                       static_cast<int>(line.size()) - column + 1));
+    }
+    for (const TFlowLoop& loop : flow.Loops()) {
+        // A name defined twice is named once.
+        std::vector<std::string> named;
+        for (const std::size_t s : loop.Sections)
+            if (std::find(named.begin(), named.end(), SectionName(sections[s])) == named.end())
+                named.push_back(SectionName(sections[s]));
+        std::string names;
+        for (const std::string& name : named)
+            names += (names.empty() ? "" : ", ") + name;
+        findings.push_back(FlowFinding(
+            loop.Line, TFindingKind::Warning,
+            "no way out: " + (named.size() == 1 ? "section " + names + " loops forever"
+                                                : "sections " + names + " loop forever"),
+            loop.Path));
+    }
+    const std::vector<TFlowBlock>& blocks = flow.Blocks();
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const TFlowBlock& block = blocks[b];
+        const std::optional<TFlowPath> path = flow.PathToBlock(b);
+        if (block.Options.empty()) {
+            const std::string_view line = lineAt(block.Line);
+            findings.push_back(
+                FlowFinding(block.Line, TFindingKind::Error, "choice with no options", path,
+                            ColumnOf(line, SelectKeyword), static_cast<int>(SelectKeyword.size())));
+        }
+        // Options alike in description and target, the key aside.
+        std::map<std::pair<std::string_view, std::string_view>, int> seen;
+        for (std::size_t k = 0; k < block.Options.size(); ++k) {
+            const TFlowOption& option = block.Options[k];
+            const std::string_view line = lineAt(option.Line);
+            std::optional<TFlowPath> optionPath = path;
+            if (optionPath)
+                optionPath->push_back(static_cast<int>(k) + 1);
+            const auto [first, isNew] =
+                seen.emplace(std::make_pair(std::string_view(option.Description),
+                                            std::string_view(option.Target)),
+                             option.Line);
+            if (!isNew)
+                findings.push_back(FlowFinding(
+                    option.Line, TFindingKind::Warning,
+                    "option duplicated, first at line " + std::to_string(first->second + 1), path,
+                    ColumnOf(line, OptionKeyword), static_cast<int>(OptionKeyword.size())));
+            if (option.Kind == TTargetKind::Open && !storyFolder.empty() &&
+                FindStoryFile(option.Target, storyFolder) == false) {
+                const std::optional<TOptionLine> read = ReadOptionLine(line);
+                findings.push_back(
+                    FlowFinding(option.Line, TFindingKind::Warning,
+                                std::string(OpenCommand.substr(0, OpenCommand.size() - 2)) +
+                                    " of missing file " + Quoted(option.Target),
+                                optionPath, read ? static_cast<int>(read->TargetStart) + 1 : 0,
+                                read ? static_cast<int>(read->Name.size()) : 0));
+            }
+        }
+    }
+    if (!storyFolder.empty())
+        for (int i = flow.BodyFirst(); i < flow.BodyEnd(); ++i) {
+            const std::string_view line = lineAt(i);
+            const std::optional<std::string_view> picture = ImagePathOf(line);
+            if (!picture || FindStoryFile(*picture, storyFolder) != false)
+                continue;
+            findings.push_back(
+                FlowFinding(i, TFindingKind::Warning,
+                            std::string(ImageKeyword) + " of missing picture " + Quoted(*picture),
+                            flow.PathToLine(i), static_cast<int>(picture->data() - line.data()) + 1,
+                            static_cast<int>(picture->size())));
+        }
+    std::stable_sort(
+        findings.begin(), findings.end(),
+        [](const TStoryFinding& a, const TStoryFinding& b) { return a.Line < b.Line; });
+    return findings;
+}
+
 std::string TLineTrackingEdit::Line(int index) const {
     lastLineRead_ = index;
     return MemoryRichEdit::Line(index);
@@ -195,13 +352,31 @@ std::optional<TStoryFinding> ParseHeaderFinding(TQOREditorRTF& document, TLineTr
     return std::nullopt;
 }
 
-std::vector<TStoryFinding> CheckStory(const std::string& bytes) {
-    TLineTrackingEdit edit;
-    TQOREditorRTF document(edit);
+namespace {
+
+// The control's text replaced by the bytes, in their Windows-1252 form when they
+// look like UTF-8.
+void SetStoryText(TLineTrackingEdit& edit, const std::string& bytes) {
     std::optional<TWindows1252Conversion> converted;
     if (LooksLikeUtf8(bytes))
         converted = Utf8ToWindows1252(bytes);
     edit.SetText(converted ? converted->Bytes : bytes);
+}
+
+} // namespace
+
+TStoryFlow StoryFlowOf(const std::string& bytes) {
+    TLineTrackingEdit edit;
+    TQOREditorRTF document(edit);
+    SetStoryText(edit, bytes);
+    ParseHeaderFinding(document, edit); // for its user fonts; errors are the check's
+    return TStoryFlow(edit.Text(), static_cast<std::size_t>(document.UserFonts.Count()));
+}
+
+std::vector<TStoryFinding> CheckStory(const std::string& bytes, const std::string& storyFolder) {
+    TLineTrackingEdit edit;
+    TQOREditorRTF document(edit);
+    SetStoryText(edit, bytes);
     std::optional<TStoryFinding> headerError = ParseHeaderFinding(document, edit);
     // A header that reads well but has no "<BODY>" line after it: the editor cannot
     // rewrite it, and every viewer reads the whole story as header.
@@ -215,6 +390,12 @@ std::vector<TStoryFinding> CheckStory(const std::string& bytes) {
 
     const std::vector<std::string> lines = LinesOf(edit);
     std::vector<TStoryFinding> findings = CheckStoryLines(lines);
+    const TStoryFlow flow(edit.Text(), static_cast<std::size_t>(document.UserFonts.Count()));
+    const std::vector<TStoryFinding> flowFindings = CheckStoryFlow(flow, lines, storyFolder);
+    findings.insert(findings.end(), flowFindings.begin(), flowFindings.end());
+    std::stable_sort(
+        findings.begin(), findings.end(),
+        [](const TStoryFinding& a, const TStoryFinding& b) { return a.Line < b.Line; });
     if (headerError) {
         const auto at = std::find_if(findings.begin(), findings.end(), [&](const TStoryFinding& f) {
             return f.Line >= headerError->Line;

@@ -4,6 +4,7 @@
 // taken twice in one choice, markers defined twice and "§SELECT" statements left
 // without their closing "§&" line.
 #include "MemoryRichEdit.h"
+#include "StoryFlow.h"
 #include "StorySyntax.h"
 
 #include <optional>
@@ -24,6 +25,9 @@ struct TStoryFinding {
     // (1-based) and its length; Column 0 when the whole line is meant.
     int Column = 0;
     int Length = 0;
+    // For a finding on the story's flow that a reader can reach: the shortest path
+    // there, the options picked (see StoryFlow.h).
+    std::optional<std::vector<int>> Path = std::nullopt;
 
     // Alike when the command line prints them alike: the place within the line
     // is not part of its output.
@@ -80,14 +84,42 @@ std::vector<std::string> LinesOf(const TRichEditControl& edit);
 // read when it was raised (the last line when the reader ran past the end).
 std::optional<TStoryFinding> ParseHeaderFinding(TQOREditorRTF& document, TLineTrackingEdit& edit);
 
+// The findings on the story's flow, in line order (lines as for CheckStoryLines;
+// see StoryFlow.h for how the flow is read). Each message ends with the shortest
+// path that shows it, "(path 2/1/3)", or "(at the start)" when no choice is needed:
+// - warning "section 'X' is unreachable" on a section no path reaches;
+// - warning "no way out: sections 'X', 'Y' loop forever" (or "section 'X' loops
+//   forever") on the first section of a
+//   loop that reading can enter and no ending can be reached from;
+// - error "choice with no options" on a "§SELECT" line whose block has none;
+// - warning "option duplicated, first at line N" on an option with the same
+//   description and target as an earlier one of its block;
+// - with `storyFolder` given: warning "%%OPEN of missing file 'F'" and "§IMAGE of
+//   missing picture 'F'" for a file that does not exist (see FindStoryFile).
+std::vector<TStoryFinding> CheckStoryFlow(const TStoryFlow& flow,
+                                          const std::vector<std::string>& lines,
+                                          const std::string& storyFolder = {});
+
+// Whether the file a story names exists, read as the author wrote it: a relative
+// path against `storyFolder`, "\" as "/", letters in either case when no file
+// has exactly the name. Nothing when it cannot be told on this system: a path with
+// a drive letter or a network name, or with wildcards.
+std::optional<bool> FindStoryFile(std::string_view name, const std::string& storyFolder);
+
 // The whole check of a story file's bytes, read as the editor reads them (the
 // control's text replaced by the bytes, then the header parsed): the header error,
 // if any, else on line 1 the error of a text with no "<BODY>" line (the message
 // of TQOREditorRTF::CheckBodyLine), and the findings of CheckStoryLines, in line
-// order. Bytes that look like
+// order, then the findings of CheckStoryFlow (files sought in `storyFolder`, none
+// when it is empty), all in line order. Bytes that look like
 // UTF-8 (LooksLikeUtf8) are checked in their Windows-1252 form, so that the
 // findings quote the story's text as it was meant.
-std::vector<TStoryFinding> CheckStory(const std::string& bytes);
+std::vector<TStoryFinding> CheckStory(const std::string& bytes,
+                                      const std::string& storyFolder = {});
+
+// The flow of a story file's bytes, read as CheckStory reads them (UTF-8 in its
+// Windows-1252 form, the user fonts its header names).
+TStoryFlow StoryFlowOf(const std::string& bytes);
 
 // For a story file that looks like UTF-8: the warning, for its line 1, that says
 // so and names the characters Windows-1252 cannot store. Unlike the findings'

@@ -1,6 +1,8 @@
 // The story graph: sections at marker lines, links from "§POS" options.
 #include "StoryGraph.h"
 
+#include "StoryFlow.h"
+
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
@@ -11,23 +13,6 @@ namespace {
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-// Lines as the editor's control splits them: at CR, LF and CR LF; a final line
-// break adds no empty line.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-    }
-    return lines;
 }
 
 bool IsLetter(char c) {
@@ -150,7 +135,7 @@ TStoryLink ResolveLink(const TPendingOption& pending,
 
 TStoryGraph ExtractStoryGraph(std::string_view text) {
     TStoryGraph graph;
-    const std::vector<std::string_view> lines = SplitLines(text);
+    const std::vector<std::string_view> lines = SplitStoryLines(text);
     const auto [first, last] = BodyRange(lines);
 
     // Text before the first marker gathers here until it proves to be a section.
@@ -193,19 +178,23 @@ TStoryGraph ExtractStoryGraph(std::string_view text) {
         if (!graph.Sections[s].Implicit)
             sectionsByName.emplace(graph.Sections[s].Name, s);
 
-    std::vector<bool> reached(graph.Sections.size(), false);
     for (const TPendingOption& pending : options) {
         TStoryLink link = ResolveLink(pending, sectionsByName);
-        if (link.Kind == TLinkKind::Section && link.To != link.From)
-            reached[link.To] = true;
         if (link.Kind == TLinkKind::Missing && std::find(graph.Missing.begin(), graph.Missing.end(),
                                                          link.Target) == graph.Missing.end())
             graph.Missing.push_back(link.Target);
         graph.Links.push_back(std::move(link));
     }
-    for (std::size_t s = 1; s < reached.size(); ++s)
-        if (!reached[s])
+    // Whether reading reaches a section is the flow's to say.
+    const TStoryFlow flow(text);
+    std::unordered_map<int, bool> reachedAt; // by 0-based marker line
+    for (const TFlowSection& section : flow.Sections())
+        reachedAt.emplace(section.Line, section.Choices >= 0);
+    for (std::size_t s = 0; s < graph.Sections.size(); ++s) {
+        const auto found = reachedAt.find(graph.Sections[s].Line - 1);
+        if (!graph.Sections[s].Implicit && found != reachedAt.end() && !found->second)
             graph.Unreachable.push_back(s);
+    }
     return graph;
 }
 

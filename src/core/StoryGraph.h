@@ -28,8 +28,8 @@
 //   with "§SELECT", "§POS", "§&", "§IMAGE" or "§TITLE"). A word is a run of
 //   non-blank bytes that holds a letter or digit (ASCII, or Windows-1252 0xC0 and
 //   up); the user-font tags "§$N" and "§%" are not part of it.
-// - A section is unreachable when no option of another section links to it; the
-//   first section never is.
+// - A section is unreachable when the story's flow (StoryFlow.h) reaches it on no
+//   path from the start.
 #include "StorySyntax.h"
 
 #include <cstddef>

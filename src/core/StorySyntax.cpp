@@ -31,6 +31,34 @@ int LineBreaksIn(std::string_view text, std::size_t from, std::size_t to) {
 
 } // namespace
 
+std::vector<std::string_view> SplitStoryLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+std::optional<std::string_view> ImagePathOf(std::string_view line) {
+    const std::size_t keyword = std::min(line.size(), line.find_first_not_of(" \t"));
+    if (!BeginsWith(line.substr(keyword), ImageKeyword))
+        return std::nullopt;
+    const std::size_t open = line.find('<', keyword + ImageKeyword.size());
+    if (open == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t close = line.find('>', open + 1);
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return line.substr(open + 1, close - open - 1);
+}
+
 bool IsStatementLine(std::string_view line) {
     line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
     return std::any_of(std::begin(StatementKeywords), std::end(StatementKeywords),

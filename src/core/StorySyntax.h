@@ -58,6 +58,10 @@ constexpr std::string_view HighlightedKeywords[] = {
     ControlsTag,   FontTag,       UserFontTag,  TitleTag,      EndTag,
     BodyTag,       SelectEnd,     UserFontEnd,  UserFontStart, "?="};
 
+// The lines of a text as the editor's control splits them: at CR, LF and CR LF; a
+// final line break adds no empty line. Views into `text`.
+std::vector<std::string_view> SplitStoryLines(std::string_view text);
+
 // A statement line: it starts, after any blanks, with a statement keyword.
 bool IsStatementLine(std::string_view line);
 
@@ -87,6 +91,10 @@ std::vector<TMarkerPlace> MarkerLines(std::string_view text, std::size_t from = 
 // fewer. The document's marker list holds one entry per marker line, so entry i
 // of the list belongs to the i-th marker line here.
 std::size_t MarkerLineStart(std::string_view text, int index);
+
+// The picture of a "§IMAGE <path> [x/y]" statement line: the path between the "<" after the
+// keyword and the next ">"; nothing for any other line.
+std::optional<std::string_view> ImagePathOf(std::string_view line);
 
 // What an option's target names.
 enum class TTargetKind { Marker, Terminator, End, Close, Open };

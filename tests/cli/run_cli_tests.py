@@ -6,6 +6,7 @@ it must for these modes.
 Usage: run_cli_tests.py QOR_EDITOR_BINARY FIXTURES_DIR
 """
 import html.parser
+import json
 import os
 import re
 import shutil
@@ -36,7 +37,9 @@ def expect(name, actual, expected):
 TRY_HELP = "Try 'qor-editor --help' for more information.\n"
 
 # (name, arguments, exit status, standard output, standard error or None for "any")
-MISSPELT_EN_US = ("misspelt.qor:22: warning: unknown word 'Teh'\n"
+MISSPELT_EN_US = ("misspelt.qor:21: warning: no way out: section 'Forrest' loops forever "
+                  "(at the start)\n"
+                  "misspelt.qor:22: warning: unknown word 'Teh'\n"
                   "misspelt.qor:22: warning: unknown word 'evrywhere'\n"
                   "misspelt.qor:23: warning: unknown word 'Wher'\n"
                   "misspelt.qor:23: warning: unknown word 'Nobdy'\n"
@@ -49,8 +52,12 @@ CASES = [
      "broken-link.qor:23: error: link to missing marker 'Cave'\n"
      "broken-link.qor:25: error: link to missing marker 'Cliffs'\n", ""),
     ("check duplicate marker", ["--check", "duplicate-marker.qor"], 0,
+     "duplicate-marker.qor:21: warning: no way out: section 'Forest' loops forever "
+     "(at the start)\n"
      "duplicate-marker.qor:23: warning: marker 'Forest' defined twice, first at line 21\n", ""),
     ("check unclosed select", ["--check", "unclosed-select.qor"], 0,
+     "unclosed-select.qor:21: warning: no way out: section 'Start' loops forever "
+     "(at the start)\n"
      "unclosed-select.qor:22: warning: \u00a7SELECT without a closing \u00a7& line\n"
      "unclosed-select.qor:27: warning: \u00a7SELECT without a closing \u00a7& line\n", ""),
     ("check bad header", ["--check", "bad-header.qor"], 1,
@@ -59,6 +66,8 @@ CASES = [
     ("check no story", ["--check", "not-a-story.qor"], 1,
      "not-a-story.qor:1: error: Invalid File Type!\n", ""),
     ("check several files", ["--check", "good.qor", "duplicate-marker.qor", "not-a-story.qor"], 1,
+     "duplicate-marker.qor:21: warning: no way out: section 'Forest' loops forever "
+     "(at the start)\n"
      "duplicate-marker.qor:23: warning: marker 'Forest' defined twice, first at line 21\n"
      "not-a-story.qor:1: error: Invalid File Type!\n", ""),
     ("check unreadable file wins", ["--check", "missing.qor", "broken-link.qor"], 2,
@@ -115,6 +124,56 @@ CASES = [
      "qor-editor: option '--with-header' needs '--export-html'\n" + TRY_HELP),
     ("header lines without a mode", ["--with-header", "good.qor"], 2, "",
      "qor-editor: option '--with-header' needs '--export-html'\n" + TRY_HELP),
+    # The story's flow: each finding with the shortest path that shows it; the
+    # files a story names are sought beside it (door.bmp is there, gone.bmp not).
+    ("check flow", ["--check", "flow.qor"], 1,
+     "flow.qor:26: warning: %%OPEN of missing file 'sign.qor' (path 2)\n"
+     "flow.qor:28: warning: option duplicated, first at line 27 (at the start)\n"
+     "flow.qor:32: warning: \u00a7IMAGE of missing picture 'gone.bmp' (path 3)\n"
+     "flow.qor:33: error: choice with no options (path 3)\n"
+     "flow.qor:35: warning: no way out: sections 'Maze', 'Hall' loop forever (path 1)\n"
+     "flow.qor:46: warning: section 'Garden' is unreachable\n", ""),
+    ("stats", ["--stats", "flow.qor"], 0,
+     "sections                    5\n"
+     "choice blocks               5\n"
+     "options                     8\n"
+     "links                       4\n"
+     "reader words                21\n"
+     "unreachable sections        1\n"
+     "sections with no way out    2\n"
+     "\n"
+     "endings (shortest path, its choices and reader words):\n"
+     "  OPEN <sign.qor>        line 26     path 2            choices 1    words 8\n"
+     "\n"
+     "sections (line, reader words, fewest choices; - unreachable, ! no way out):\n"
+     "      21       8     0  Gate\n"
+     "      30       4     1  Road\n"
+     "      35       2   1 !  Maze\n"
+     "      41       4   2 !  Hall\n"
+     "      46       3     -  Garden\n", ""),
+    ("stats of every ending kind", ["--stats", "good.qor"], 0,
+     "sections                    2\n"
+     "choice blocks               2\n"
+     "options                     7\n"
+     "links                       2\n"
+     "reader words                17\n"
+     "unreachable sections        0\n"
+     "sections with no way out    0\n"
+     "\n"
+     "endings (shortest path, its choices and reader words):\n"
+     "  OPEN <letter.qor>      line 26     path 2            choices 1    words 6\n"
+     "  CLOSE                  line 27     path 3            choices 1    words 6\n"
+     "  END                    line 28     path 4            choices 1    words 6\n"
+     "  runs out of text       line 37     path 1/2          choices 2    words 17\n"
+     "\n"
+     "sections (line, reader words, fewest choices; - unreachable, ! no way out):\n"
+     "      21       6     0  Forest\n"
+     "      31      11     1  H\u00f6hle\n", ""),
+    ("stats of a missing file", ["--stats", "missing.qor"], 2, "", None),
+    ("stats without a file", ["--stats"], 2, "",
+     "qor-editor: option '--stats' needs a FILE\n" + TRY_HELP),
+    ("json without stats", ["--check", "--json", "good.qor"], 2, "",
+     "qor-editor: option '--json' needs '--stats'\n" + TRY_HELP),
     # Spelling: only the story's text, not its header, statements or markers, in en_US
     # when nothing else is chosen.
     ("spelling", ["--check", "--spelling", "misspelt.qor"], 0, MISSPELT_EN_US, ""),
@@ -341,6 +400,8 @@ def run_dash_name_cases():
     with tempfile.TemporaryDirectory() as folder:
         shutil.copy(os.path.join(FIXTURES, "broken-link.qor"), os.path.join(folder, "-notes.qor"))
         shutil.copy(os.path.join(FIXTURES, "good.qor"), os.path.join(folder, "--check"))
+        # The story the good one opens, beside it.
+        shutil.copy(os.path.join(FIXTURES, "letter.qor"), folder)
         for name, args, status, out, err in [
             ("check a dash name", ["--check", "--", "-notes.qor", "--check"], 1,
              "-notes.qor:23: error: link to missing marker 'Cave'\n"
@@ -429,6 +490,7 @@ def run_control_byte_cases():
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "escape.qor"), "wb") as f:
             f.write(story)
+        shutil.copy(os.path.join(FIXTURES, "letter.qor"), folder)
         expect("sections with control bytes", run(["--sections", "escape.qor"], cwd=folder),
                (0, "21: For\\x1b[2Jest\n31: H\u00f6hle\n", ""))
         expect("check with control bytes", run(["--check", "escape.qor"], cwd=folder),
@@ -571,7 +633,38 @@ def run_map_timeout_cases():
            (2, "", "qor-editor: option '--timeout' requires an argument\n" + TRY_HELP))
 
 
+def run_stats_json_cases():
+    """--stats --json: one JSON object that tools read, names in UTF-8."""
+    code, out, err = run(["--stats", "--json", "flow.qor"])
+    expect("stats as JSON: exit status", (code, err), (0, ""))
+    try:
+        stats = json.loads(out)
+    except ValueError as error:
+        FAILURES.append(f"stats as JSON: not JSON ({error}): {out!r}")
+        return
+    expect("stats as JSON: counts",
+           {k: stats.get(k) for k in ("sections", "choiceBlocks", "options", "links",
+                                      "readerWords")},
+           {"sections": 5, "choiceBlocks": 5, "options": 8, "links": 4, "readerWords": 21})
+    expect("stats as JSON: endings", stats.get("endings"),
+           [{"kind": "OPEN", "file": "sign.qor", "line": 26, "path": "2", "choices": 1,
+             "words": 8}])
+    expect("stats as JSON: unreachable", stats.get("unreachableSections"), ["Garden"])
+    expect("stats as JSON: no way out", stats.get("noWayOutSections"), ["Maze", "Hall"])
+    expect("stats as JSON: sections", stats.get("perSection"), [
+        {"name": "Gate", "line": 21, "words": 8, "choices": 0, "path": "", "noWayOut": False},
+        {"name": "Road", "line": 30, "words": 4, "choices": 1, "path": "3", "noWayOut": False},
+        {"name": "Maze", "line": 35, "words": 2, "choices": 1, "path": "1", "noWayOut": True},
+        {"name": "Hall", "line": 41, "words": 4, "choices": 2, "path": "1/2", "noWayOut": True},
+        {"name": "Garden", "line": 46, "words": 3, "choices": None, "path": None,
+         "noWayOut": False}])
+    code, out, err = run(["--stats", "--json", "good.qor"])
+    names = [s["name"] for s in json.loads(out)["perSection"]] if code == 0 else None
+    expect("stats as JSON: names in UTF-8", names, ["Forest", "H\u00f6hle"])
+
+
 run_cases()
+run_stats_json_cases()
 run_special_file_cases()
 run_same_file_cases()
 run_control_byte_cases()

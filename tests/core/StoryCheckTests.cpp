@@ -4,9 +4,13 @@
 #include "core/MemoryRichEdit.h"
 #include "core/QOREditorRTF.h"
 #include "core/StoryCheck.h"
+#include "core/StoryFlow.h"
+#include "core/StorySyntax.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -325,6 +329,118 @@ TEST(CheckStoryTest, Utf8FileWarningNamesWhatCannotBeStored) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utf8FileWarning(c.bytes), c.warning) << c.what;
+}
+
+// The flow's findings over a story with the given body lines (line 3 on), each as
+// "LINE: KIND: MESSAGE".
+std::vector<std::string> FlowFindings(const std::vector<std::string>& body,
+                                      const std::string& folder = {}) {
+    std::string text = "QOR 4,0\r\n<BODY>\r\n";
+    for (const std::string& line : body)
+        text += Ansi(line) + "\r\n";
+    text += "<END>\r\n";
+    std::vector<std::string> lines;
+    for (const std::string_view line : SplitStoryLines(text))
+        lines.emplace_back(line);
+    std::vector<std::string> printed;
+    for (const TStoryFinding& f : CheckStoryFlow(TStoryFlow(text), lines, folder))
+        printed.push_back(std::to_string(f.Line) +
+                          (f.Kind == TFindingKind::Error ? ": error: " : ": warning: ") +
+                          f.Message);
+    return printed;
+}
+
+struct FlowFindingCase {
+    const char* name;
+    std::vector<std::string> body;
+    std::vector<std::string> expected;
+};
+
+class CheckStoryFlowTest : public ::testing::TestWithParam<FlowFindingCase> {};
+
+TEST_P(CheckStoryFlowTest, ReportsWithTheShortestPath) {
+    std::vector<std::string> expected;
+    for (const std::string& line : GetParam().expected)
+        expected.push_back(Ansi(line));
+    EXPECT_EQ(FlowFindings(GetParam().body), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckStoryFlowTest,
+    ::testing::Values(
+        FlowFindingCase{"ReadingRunsOnIntoTheNextSection", {"$$A", "Text.", "$$B", "More."}, {}},
+        FlowFindingCase{"SectionBehindAChoiceThatNothingLinks",
+                        {"$$A", "§SELECT Go?", "§POS End ?= %%END", "§&", "$$B", "Text."},
+                        {"7: warning: section 'B' is unreachable"}},
+        FlowFindingCase{"SectionAfterTheEndOfAChoice",
+                        {"$$A", "§SELECT Go?", "§POS On ?= .", "§&", "$$B", "Text."},
+                        {}},
+        FlowFindingCase{"LoopWithNoWayOut",
+                        {"$$A", "§SELECT Go?", "§POS Out ?= %%END", "§POS In ?= B", "§&", "$$B",
+                         "§SELECT Round", "§POS On ?= C", "§&", "$$C", "§SELECT Again",
+                         "§POS Back ?= B", "§&"},
+                        {"8: warning: no way out: sections 'B', 'C' loop forever (path 2)"}},
+        FlowFindingCase{"TheStartLeadsOnlyIntoALoop",
+                        {"Text.", "§SELECT Go?", "§POS Again ?= Top", "§&", "$$Top", "More.",
+                         "§SELECT Round", "§POS On ?= Top", "§&"},
+                        {"7: warning: no way out: section 'Top' loops forever (path 1)"}},
+        FlowFindingCase{"ChoiceWithNoOptions",
+                        {"$$A", "§SELECT Go?", "§POS On ?= .", "§&", "§SELECT Stuck", "§&", "$$B",
+                         "§SELECT Never", "§&"},
+                        {"7: error: choice with no options (path 1)",
+                         "9: warning: section 'B' is unreachable",
+                         "10: error: choice with no options"}},
+        FlowFindingCase{"OptionDuplicated",
+                        {"§SELECT Go?", "§POS On ?= . #A", "§POS On ?= . #B", "§POS Off ?= .", "§&",
+                         "§SELECT Again?", "§POS On ?= . #A", "§&"},
+                        {"5: warning: option duplicated, first at line 4 (at the start)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CheckStoryFlowTest, MissingFilesAreSoughtInTheStorysFolder) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("qor-flow-check-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + std::to_string(reinterpret_cast<std::uintptr_t>(&folder)));
+    std::filesystem::create_directories(folder / "Pics");
+    std::ofstream(folder / "part2.qor") << "QOR 4,0";
+    std::ofstream(folder / "Pics" / "Door.BMP") << "BM";
+    const std::vector<std::string> body = {
+        "§IMAGE <pics\\door.bmp> [1/1]", // another case, Windows separators: found
+        "§IMAGE <gone.bmp> [1/1]",
+        "§IMAGE <C:\\Pictures\\x.bmp> [1/1]", // cannot be told here
+        "§SELECT Go?",
+        "§POS Next ?= %%OPEN <part2.qor>",
+        "§POS Other ?= %%OPEN <part3.qor> #O",
+        "§POS Far ?= %%OPEN <C:\\Stories\\x.qor>",
+        "§POS Here ?= .",
+        "§&",
+        "§IMAGE <Pics> [1/1]", // a folder is no picture
+    };
+    EXPECT_EQ(FlowFindings(body, folder.string()),
+              (std::vector<std::string>{
+                  Ansi("4: warning: §IMAGE of missing picture 'gone.bmp' (at the start)"),
+                  "8: warning: %%OPEN of missing file 'part3.qor' (path 2)",
+                  Ansi("12: warning: §IMAGE of missing picture 'Pics' (path 4)")}));
+    // Without the story's folder (a story not saved yet) nothing is sought.
+    EXPECT_TRUE(FlowFindings(body).empty());
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CheckStoryFlowTest, AFindingCarriesItsPathAndMarksItsText) {
+    std::vector<std::string> lines = HeaderLines();
+    lines.insert(lines.end(),
+                 {"$$Start", "§SELECT Go?", "§POS A ?= Loop", "§POS B ?= %%END", "§&", "$$Loop",
+                  "§SELECT Again", "§POS Again ?= Loop", "§&", "$$Alone", "<END>"});
+    const std::vector<TStoryFinding> findings = CheckStory(Join(lines, "\r\n"));
+    ASSERT_EQ(findings.size(), 2u);
+    EXPECT_EQ(findings[0].Line, 26);
+    EXPECT_EQ(findings[0].Message, "no way out: section 'Loop' loops forever (path 1)");
+    EXPECT_EQ(findings[0].Path, (std::optional<std::vector<int>>{{1}}));
+    EXPECT_EQ(findings[1].Line, 30);
+    EXPECT_EQ(findings[1].Message, "section 'Alone' is unreachable");
+    EXPECT_FALSE(findings[1].Path.has_value());
+    EXPECT_EQ(findings[1].Column, 1);
+    EXPECT_EQ(findings[1].Length, 7); // the whole marker
 }
 
 } // namespace

@@ -77,7 +77,8 @@ TEST_F(StoryMapLayoutTest, EveryNodeIsDescribedWithTheLineAClickGoesTo) {
     const TExpected expected[] = {
         {"s0", TMapShape::Box, "Start\nline 2, 2 words", 2, false, false},
         {"s1", TMapShape::Box, "Cave\nline 12, 1 word", 12, false, false},
-        {"s2", TMapShape::Box, "Attic\nline 15, 3 words", 15, true, false},
+        // Reading runs on from Cave into Attic: reached, so not dashed.
+        {"s2", TMapShape::Box, "Attic\nline 15, 3 words", 15, false, false},
         {"m0", TMapShape::Box, "Nowhere\nmissing", 10, false, true},
         {"t1", TMapShape::Note, "OPEN\nletter.qor", 6, false, false},
         {"t2", TMapShape::Octagon, "CLOSE", 7, false, false},

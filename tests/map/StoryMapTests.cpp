@@ -48,12 +48,13 @@ TEST(StoryMapDot, LabelsAreQuotedSoGraphvizReadsThemLiterally) {
 }
 
 TEST(StoryMapDot, NamesBecomeUtf8AndEveryPieceIsWritten) {
-    const TStoryGraph graph = ExtractStoryGraph("<BODY>\r\n$$H\xF6hle\r\nOne word.\r\n" + Section +
-                                                "POS Go \"out\" ?= H\xF6hle #G\r\n" + Section +
-                                                "POS Lost ?= Nowhere\r\n$$Alone\r\n");
+    const TStoryGraph graph =
+        ExtractStoryGraph("<BODY>\r\n$$H\xF6hle\r\nOne word.\r\n" + Section + "SELECT Go?\r\n" +
+                          Section + "POS Go \"out\" ?= H\xF6hle #G\r\n" + Section +
+                          "POS Lost ?= Nowhere\r\n" + Section + "&\r\n$$Alone\r\n");
     const std::string dot = StoryGraphToDot(graph);
     EXPECT_NE(dot.find("s0 [label=\"H\xC3\xB6hle\\nline 2, 2 words\"];"), std::string::npos) << dot;
-    EXPECT_NE(dot.find("s1 [label=\"Alone\\nline 6, 0 words\", style=dashed];"), std::string::npos)
+    EXPECT_NE(dot.find("s1 [label=\"Alone\\nline 8, 0 words\", style=dashed];"), std::string::npos)
         << dot;
     EXPECT_NE(dot.find("m0 [label=\"Nowhere\\nmissing\", color=red, fontcolor=red];"),
               std::string::npos)
@@ -63,20 +64,22 @@ TEST(StoryMapDot, NamesBecomeUtf8AndEveryPieceIsWritten) {
 }
 
 TEST(StoryMapSvg, DrawsABoxPerSectionAndTerminalAndAnArrowPerLink) {
-    const std::string story = "<BODY>\r\n"
-                              "$$Start\r\n"
-                              "A \"quoted\" & <odd> start.\r\n" +
-                              Section + "SELECT Where?\r\n" + Section + "POS North ?= Cave #N\r\n" +
-                              Section + "POS Read ?= %%OPEN <letter.qor>\r\n" + Section +
-                              "POS Shut ?= %%CLOSE\r\n" + Section + "POS Quit ?= %%END\r\n" +
-                              Section + "POS Back ?= . #B\r\n" + Section +
-                              "POS Lost ?= Nowhere\r\n" + Section +
-                              "&\r\n"
-                              "$$Cave\r\n"
-                              "Dark.\r\n"
-                              "$$Attic\r\n"
-                              "Nobody comes here.\r\n"
-                              "<END>\r\n";
+    const std::string story =
+        "<BODY>\r\n"
+        "$$Start\r\n"
+        "A \"quoted\" & <odd> start.\r\n" +
+        Section + "SELECT Where?\r\n" + Section + "POS North ?= Cave #N\r\n" + Section +
+        "POS Read ?= %%OPEN <letter.qor>\r\n" + Section + "POS Shut ?= %%CLOSE\r\n" + Section +
+        "POS Quit ?= %%END\r\n" + Section + "POS Back ?= . #B\r\n" + Section +
+        "POS Lost ?= Nowhere\r\n" + Section +
+        "&\r\n"
+        "$$Cave\r\n"
+        "Dark.\r\n" +
+        Section + "SELECT Stay?\r\n" + Section + "POS Wait ?= Cave\r\n" + Section +
+        "&\r\n"
+        "$$Attic\r\n"
+        "Nobody comes here.\r\n"
+        "<END>\r\n";
     const std::string svg = RenderStoryMapSvg(ExtractStoryGraph(story));
 
     std::map<std::string, std::string> nodes;
@@ -94,7 +97,8 @@ TEST(StoryMapSvg, DrawsABoxPerSectionAndTerminalAndAnArrowPerLink) {
         edges.push_back(edge.Title);
     std::sort(edges.begin(), edges.end()); // Graphviz writes them in its own order
     EXPECT_EQ(edges, (std::vector<std::string>{"s0&#45;&gt;m0", "s0&#45;&gt;s1", "s0&#45;&gt;t1",
-                                               "s0&#45;&gt;t2", "s0&#45;&gt;t3", "s0&#45;&gt;t4"}));
+                                               "s0&#45;&gt;t2", "s0&#45;&gt;t3", "s0&#45;&gt;t4",
+                                               "s1&#45;&gt;s1"}));
 
     EXPECT_NE(nodes["m0"].find("stroke=\"red\""), std::string::npos) << nodes["m0"];
     EXPECT_NE(nodes["m0"].find(">missing</text>"), std::string::npos) << nodes["m0"];

@@ -138,11 +138,15 @@ TEST_F(ProblemsDockTest, ListsWhatTheCommandLineCheckFinds) {
                                                         "\u00A7& line")},
                              {select + 2, "link to missing marker 'Field'"},
                              {select + 6, "marker 'Cave' defined twice, first at line " +
-                                              QString::number(select - 1)}}));
+                                              QString::number(select - 1)},
+                             // Links go to the first Cave, and no choice goes on after
+                             // "Again?".
+                             {select + 6, "section 'Cave' is unreachable"}}));
     // The place of each: the keyword, the target with its key, the second marker.
     EXPECT_EQ(Wavy(select), (TStretches{{0, 7}}));
     EXPECT_EQ(Wavy(select + 2), (TStretches{{12, 8}}));
-    EXPECT_EQ(Wavy(select + 6), (TStretches{{0, 6}}));
+    // Both findings of the second marker mark it.
+    EXPECT_EQ(Wavy(select + 6), (TStretches{{0, 6}, {0, 6}}));
 
     // A broken header: its line is underlined whole; text that looks like UTF-8
     // ("Ã¤" for "ä") is named on line 1, as the command line names it.
@@ -201,7 +205,8 @@ TEST_F(ProblemsDockTest, ClickOrEnterOnAFindingPutsTheCaretOnIt) {
     ShowStory({"$$A", "\xA7POS One ?= B", "text", "\xA7SELECT Open?"});
     const int link = LineOf("\xA7POS One ?= B");
     const int select = LineOf("\xA7SELECT Open?");
-    ASSERT_EQ(Rows().size(), 2u);
+    // The missing marker, the open choice and its having no options.
+    ASSERT_EQ(Rows().size(), 3u);
     PutCaretAtEndOf(1);
 
     list_->setFocus();

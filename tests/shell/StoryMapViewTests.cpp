@@ -23,7 +23,8 @@ namespace qor::test {
 namespace {
 
 // Line numbers from 1: markers on 2 (Start), 7 (Cave) and 10 (Attic); options on
-// 4, 5 and 9.
+// 4, 5 and 9. Reading runs on from Start into Cave, whose choice only leads back to
+// Start: nothing reaches Attic.
 const std::string Story = "<BODY>\r\n"
                           "$$Start\r\n"
                           "You stand at the edge of the woods.\r\n"
@@ -31,7 +32,7 @@ const std::string Story = "<BODY>\r\n"
                           "\xA7POS Climb ?= Cliffs\r\n"
                           "\xA7&\r\n"
                           "$$Cave\r\n"
-                          "Dark and cold.\r\n"
+                          "\xA7SELECT Dark and cold.\r\n"
                           "\xA7POS Back out ?= Start\r\n"
                           "$$Attic\r\n"
                           "Nobody comes here.\r\n"
