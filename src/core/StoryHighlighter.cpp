@@ -211,7 +211,8 @@ public:
         runs.clear();
         constexpr std::size_t Base = PassCount; // the winner where no pass covers
         constexpr std::array<std::uint16_t, PassCount + 1> fontOf = {
-            FirstUserCategory, SpeechCategory, CommentCategory, MarkerCategory, KeywordCategory, RemarkCategory, BaseCategory};
+            FirstUserCategory, SpeechCategory, CommentCategory, MarkerCategory,
+            KeywordCategory,   RemarkCategory, BaseCategory};
         const TFontRun* userSpan = s_.userSpans_.data();
         std::array<std::uint64_t, PassCount + 1> lastBit{}; // bit 63 of the word before
         for (std::size_t word = 0; word < words_; ++word) {
@@ -362,8 +363,9 @@ private:
                 lastFont = step.Font;
             if (step.CoverBegin < step.CoverEnd) {
                 Cover(UserPass, step.CoverBegin, step.CoverEnd);
-                s_.userSpans_.push_back({step.CoverBegin, step.CoverEnd - step.CoverBegin,
-                                         static_cast<std::uint16_t>(FirstUserCategory + step.Font)});
+                s_.userSpans_.push_back(
+                    {step.CoverBegin, step.CoverEnd - step.CoverBegin,
+                     static_cast<std::uint16_t>(FirstUserCategory + step.Font)});
             }
             c = step.Next;
         }
@@ -525,6 +527,14 @@ const std::vector<TFontRun>& TStoryRunBuilder::Compute(std::string_view text,
     if (lastUserFont)
         *lastUserFont = lastFont;
     return runs_;
+}
+
+void TStoryRunBuilder::Release() {
+    bitmaps_ = {};
+    coverage_ = {};
+    tags_ = {};
+    userSpans_ = {};
+    runs_ = {};
 }
 
 std::vector<TFontRun> ComputeStoryRuns(std::string_view text,
