@@ -100,9 +100,26 @@ private:
     // Makes the gap hold at least `needed` items, with room for more edits.
     void Widen(std::size_t needed) {
         const std::size_t room = std::max({needed, std::size_t{64}, Size() / 32});
-        const std::size_t extra = room - GapLength();
-        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(gapEnd_), extra, TItem{});
-        gapEnd_ += extra;
+        const std::size_t spare = items_.capacity() - items_.size();
+        if (GapLength() + spare >= needed) {
+            // Room the storage has already: no new memory, and no copy of a long text
+            // just opened (whose storage was sized to fit it).
+            const std::size_t extra = std::min(room - GapLength(), spare);
+            items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(gapEnd_), extra, TItem{});
+            gapEnd_ += extra;
+            return;
+        }
+        // New storage of just the size wanted, rather than the double a growing
+        // container takes.
+        TStorage grown;
+        grown.reserve(Size() + room);
+        grown.insert(grown.end(), items_.begin(),
+                     items_.begin() + static_cast<std::ptrdiff_t>(gapBegin_));
+        grown.insert(grown.end(), room, TItem{});
+        grown.insert(grown.end(), items_.begin() + static_cast<std::ptrdiff_t>(gapEnd_),
+                     items_.end());
+        items_ = std::move(grown);
+        gapEnd_ = gapBegin_ + room;
     }
 
     TStorage items_;

@@ -5,7 +5,7 @@
 namespace qor {
 
 void TTextMirror::Reset(std::string raw) {
-    std::vector<std::size_t> starts{0};
+    std::vector<std::uint32_t> starts{0};
     const char* const begin = raw.data();
     const char* const end = begin + raw.size();
     for (const char* p = begin; p < end;) {
@@ -13,8 +13,9 @@ void TTextMirror::Reset(std::string raw) {
         if (!found)
             break;
         p = static_cast<const char*>(found) + 1;
-        starts.push_back(static_cast<std::size_t>(p - begin));
+        starts.push_back(static_cast<std::uint32_t>(p - begin));
     }
+    starts.shrink_to_fit();
     blockStarts_.Assign(std::move(starts));
     text_.Assign(std::move(raw));
     hasTail_ = false;

@@ -17,6 +17,7 @@
 #include "core/TextView.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,8 @@ private:
     // Text() gathers the bytes into one piece without changing them.
     mutable TGapArray<std::string> text_;
     bool hasTail_ = false;
-    TPartitioning<std::size_t> blockStarts_; // the offset where each block starts
+    // The offset where each block starts (texts stay below 4 GiB).
+    TPartitioning<std::uint32_t> blockStarts_;
 };
 
 } // namespace qor

@@ -69,8 +69,9 @@ TEST(GapArray, RandomEditsMatchAString) {
         std::string added(random() % 12, 'a' + static_cast<char>(round % 26));
         text.Replace(at, removed, added.data(), added.size());
         model.replace(at, removed, added);
-        if (round % 97 == 0)
+        if (round % 97 == 0) {
             ASSERT_EQ(text.Contiguous(), model) << round;
+        }
         ASSERT_EQ(Contents(text), model) << round;
     }
 }
@@ -122,8 +123,9 @@ TEST(Partitioning, RandomEditsMatchAVector) {
             for (std::size_t k = 0; k < model.size(); ++k)
                 ASSERT_EQ(parts.Start(k), model[k]) << round << " " << k;
             for (std::size_t k = 0; k < model.size(); ++k)
-                if (k + 1 == model.size() || model[k + 1] > model[k])
+                if (k + 1 == model.size() || model[k + 1] > model[k]) {
                     ASSERT_EQ(parts.PartitionOf(model[k]), k) << round << " " << k;
+                }
         }
     }
 }

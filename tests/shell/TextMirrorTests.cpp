@@ -26,8 +26,9 @@ void ExpectMirrors(const TTextMirror& mirror, const std::string& raw, const std:
         ASSERT_EQ(mirror.BlockOf(starts[b]), b) << where << " block " << b;
         const std::size_t end = b + 1 < starts.size() ? starts[b + 1] - 2 : raw.size();
         ASSERT_EQ(mirror.BlockLength(b), end - starts[b]) << where << " block " << b;
-        if (b + 1 < starts.size())
+        if (b + 1 < starts.size()) {
             ASSERT_EQ(mirror.BlockOf(starts[b + 1] - 1), b) << where << " the LF of " << b;
+        }
     }
     ASSERT_EQ(mirror.LineCount(), tail ? starts.size() : starts.size() - 1) << where;
 }
@@ -54,8 +55,9 @@ TEST(TextMirror, RandomEditsMatchAString) {
         mirror.Replace(at, end - at, added);
         raw.replace(at, end - at, added);
         ExpectMirrors(mirror, raw, "round " + std::to_string(round));
-        if (round % 100 == 0)
+        if (round % 100 == 0) {
             ASSERT_EQ(mirror.Text(), mirror.View().substr(0, mirror.Size()));
+        }
     }
     for (std::size_t line = 0; line < mirror.LineCount(); ++line)
         EXPECT_EQ(mirror.Line(line), raw.substr(mirror.BlockStart(line), mirror.BlockLength(line)));
