@@ -252,8 +252,9 @@ void SettleOnScreen(TRichEditControl& control) {
 constexpr double OpenGoal = 1.25;
 
 // The child's side: opens the story in one control, shown, and prints
-// "OPENED <wall ms> <processor ms> <peak bytes> <resident bytes at the start>". The peak is reset
-// once the control is on screen, before the story is read.
+// "OPENED <wall ms> <processor ms> <peak bytes> <resident bytes at the start> <resident bytes
+// kept>". The peak is reset once the control is on screen, before the story is read; what is
+// kept is the resident growth once the opening's temporaries are gone.
 int OpenInChild(const std::string& which, const std::string& path) {
     const auto show = [](QPlainTextEdit& edit) {
         edit.resize(696, 480);
@@ -266,6 +267,15 @@ int OpenInChild(const std::string& which, const std::string& path) {
     };
     TTimes t;
     std::uintmax_t start = 0;
+    std::uintmax_t peak = 0;
+    std::uintmax_t kept = 0;
+    // The peak, then the resident growth that stays with the control shown.
+    const auto takeMemory = [&] {
+        peak = StatusBytes("VmHWM");
+        malloc_trim(0);
+        const std::uintmax_t now = StatusBytes("VmRSS");
+        kept = now > start ? now - start : 0;
+    };
     if (which == "bare") {
         QPlainTextEdit bare;
         bare.setLineWrapMode(QPlainTextEdit::NoWrap); // as the story control
@@ -286,6 +296,8 @@ int OpenInChild(const std::string& which, const std::string& path) {
             bare.setPlainText(text);
             settle(bare);
         });
+        text = QString(); // the file as read, not the control's
+        takeMemory();
     } else {
         TQtRichEdit edit;
         show(edit);
@@ -296,8 +308,9 @@ int OpenInChild(const std::string& which, const std::string& path) {
             document.LoadFromFile(path);
             settle(edit);
         });
+        takeMemory();
     }
-    std::printf("OPENED %.3f %.3f %ju %ju\n", t.Wall, t.Cpu, StatusBytes("VmHWM"), start);
+    std::printf("OPENED %.3f %.3f %ju %ju %ju\n", t.Wall, t.Cpu, peak, start, kept);
     return 0;
 }
 
@@ -306,6 +319,7 @@ struct TOpened {
     double Cpu = 0;
     double Peak = 0;
     double Start = 0;
+    double Kept = 0;
 };
 
 // Runs this program as a child opening the story in one control.
@@ -317,8 +331,8 @@ std::optional<TOpened> OpenInProcess(const char* which, const std::string& path)
         return std::nullopt;
     for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
         TOpened opened;
-        if (std::sscanf(line.constData(), "OPENED %lf %lf %lf %lf", &opened.Wall, &opened.Cpu,
-                        &opened.Peak, &opened.Start) == 4)
+        if (std::sscanf(line.constData(), "OPENED %lf %lf %lf %lf %lf", &opened.Wall, &opened.Cpu,
+                        &opened.Peak, &opened.Start, &opened.Kept) == 5)
             return opened;
     }
     return std::nullopt;
@@ -335,8 +349,10 @@ void MeasureOpeningSideBySide(const TFiles& files) {
         return;
     }
     const auto row = [size](const char* what, const TOpened& o) {
-        std::printf("  %-36s %9.1f ms wall %9.1f ms cpu  peak %7.1f MB (%.2f x the story)\n", what,
-                    o.Wall, o.Cpu, o.Peak / BytesPerMB, o.Peak / size);
+        std::printf("  %-36s %9.1f ms wall %9.1f ms cpu  peak %7.1f MB (%.2f x the story), kept "
+                    "%7.1f MB (%.2f x)\n",
+                    what, o.Wall, o.Cpu, o.Peak / BytesPerMB, o.Peak / size, o.Kept / BytesPerMB,
+                    o.Kept / size);
     };
     row("setPlainText, bare QPlainTextEdit", *bare);
     row("LoadFromFile, TQtRichEdit", *qt);
@@ -353,6 +369,8 @@ void MeasureOpeningSideBySide(const TFiles& files) {
     std::printf("BENCH big_open_peak_ratio_bare %.4g\n", memoryRatio);
     std::printf("BENCH big_open_peak_x_story_bare %.4g\n", bare->Peak / size);
     std::printf("BENCH big_open_peak_x_story_qt %.4g\n", qt->Peak / size);
+    std::printf("BENCH big_open_kept_x_story_bare %.4g\n", bare->Kept / size);
+    std::printf("BENCH big_open_kept_x_story_qt %.4g\n", qt->Kept / size);
 }
 
 // With `openOnly`, only the side-by-side opening is measured.

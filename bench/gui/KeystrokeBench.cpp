@@ -5,10 +5,10 @@
 //   followed by the update-mode-0 recolour (HighlightEdits on key release) and a
 //   repaint, against the same keystroke and repaint with no colouring: in the same
 //   control, and in a bare QPlainTextEdit holding the same text. In the middle of
-//   the text, and for the 50 MB story also at its start and its end. Goals for the
-//   coloured keystroke against the same control without colouring: 1.3x at 20,000
-//   and 80,000 lines, 1.5x at 1,150,000. Every round takes its letter back, and the
-//   texts must be unchanged at the end.
+//   the text, and for the 80,000-line and 50 MB stories also at its start and its end. Goals for
+//   the coloured keystroke against the same control without colouring: 1.3x at 20,000 and 80,000
+//   lines, 1.5x at 1,150,000. Every round takes its letter back, and the texts must be unchanged at
+//   the end.
 // - The same coloured keystroke with the problems checker (the Problems panel's
 //   check) attached to the control, against the same control without colouring:
 //   it must cost no more than the coloured keystroke alone. And one check of the
@@ -331,7 +331,9 @@ int main(int argc, char** argv) {
     if (only.isEmpty() || only == "20000")
         unchanged = qor::MeasureKeystroke(folder, 20000, "20k", 1.3, middle) && unchanged;
     if (only.isEmpty() || only == "80000")
-        unchanged = qor::MeasureKeystroke(folder, 80000, "80k", 1.3, middle) && unchanged;
+        unchanged = qor::MeasureKeystroke(folder, 80000, "80k", 1.3,
+                                          {{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}}) &&
+                    unchanged;
     if (only.isEmpty() || only == "big")
         unchanged = qor::MeasureKeystroke(folder, qor::BigStoryLines, "50mb", 1.5,
                                           {{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}}, true) &&

@@ -66,19 +66,17 @@ struct TLiveScan {
     }
 
     // Runs the pass up to `to`, adding the spans it closes to `cover`.
-    void Advance(std::string_view text, std::size_t to, std::size_t body,
+    void Advance(const TTextView& text, std::size_t to, std::size_t body,
                  std::vector<std::pair<std::size_t, std::size_t>>& cover) {
-        const char* const data = text.data();
         for (;;) {
             if (SearchFrom >= to)
                 return;
             const char want = Inside ? Close : Open;
-            const void* hit = std::memchr(data + SearchFrom, want, to - SearchFrom);
-            if (!hit) {
+            const std::size_t at = text.find(want, SearchFrom, to);
+            if (at == NotFound) {
                 SearchFrom = to;
                 return;
             }
-            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
             if (!Inside) {
                 Inside = true;
                 Gate = PassesBodyGate(at, body);
@@ -94,24 +92,33 @@ struct TLiveScan {
     }
 };
 
-std::size_t LineStartOf(std::string_view text, std::size_t offset) {
+std::size_t LineStartOf(const TTextView& text, std::size_t offset) {
     const std::size_t lineFeed = offset == 0 ? NotFound : text.rfind('\n', offset - 1);
     return lineFeed == NotFound ? 0 : lineFeed + 1;
 }
 
 // The end of the line holding `offset`, its line break included.
-std::size_t LineEndOf(std::string_view text, std::size_t offset) {
+std::size_t LineEndOf(const TTextView& text, std::size_t offset) {
     const std::size_t lineFeed = offset >= text.size() ? NotFound : text.find('\n', offset);
     return lineFeed == NotFound ? text.size() : lineFeed + 1;
 }
 
 // Appends the marker lines among the lines in [from, end) of the text: the start of
-// each line holding "$$", and its name.
-void FindMarkerLines(std::string_view text, std::size_t from, std::size_t end,
+// each line holding "$$", and its name, the line without its first two characters
+// (as MarkerLines reads them). The text is read in its two pieces, in place: every
+// line ends in CR LF and holds no other CR or LF, so the marker lines are found
+// without copying every line.
+void FindMarkerLines(const TTextView& text, std::size_t from, std::size_t end,
                      std::vector<std::string>& names, std::vector<std::size_t>& lineStarts) {
-    for (TMarkerPlace& place : MarkerLines(text, from, end)) {
-        names.push_back(std::move(place.Name));
-        lineStarts.push_back(place.Offset);
+    for (std::size_t at = text.find(MarkerTag, from, end); at != NotFound;) {
+        const std::size_t lineStart = LineStartOf(text, at);
+        std::size_t lineEnd = text.find('\r', at);
+        if (lineEnd == NotFound)
+            lineEnd = text.size();
+        names.push_back(
+            text.substr(lineStart + MarkerTag.size(), lineEnd - lineStart - MarkerTag.size()));
+        lineStarts.push_back(lineStart);
+        at = lineEnd + 1 < end ? text.find(MarkerTag, lineEnd + 1, end) : NotFound;
     }
 }
 
@@ -130,7 +137,7 @@ bool TIncrementalHighlighter::Matches(const std::vector<TFont>& fonts,
 }
 
 void TIncrementalHighlighter::MoveTags(std::vector<std::size_t>& tags, char second,
-                                       std::string_view text, const TTextChange& change) const {
+                                       const TTextView& text, const TTextChange& change) const {
     // A tag is two bytes, so one starting just before the change may be made or
     // broken by it too.
     const std::size_t low = change.Offset > 0 ? change.Offset - 1 : 0;
@@ -138,10 +145,9 @@ void TIncrementalHighlighter::MoveTags(std::vector<std::size_t>& tags, char seco
     const std::size_t newHigh = std::min(change.Offset + change.Added, text.size());
     std::vector<std::size_t> found;
     for (std::size_t x = low; x < newHigh && x + 1 < text.size(); ++x) {
-        const void* hit = std::memchr(text.data() + x, SectionSign, newHigh - x);
-        if (!hit)
+        x = text.find(SectionSign, x, newHigh);
+        if (x == NotFound)
             break;
-        x = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
         if (x + 1 < text.size() && text[x + 1] == second)
             found.push_back(x);
     }
@@ -159,7 +165,7 @@ void TIncrementalHighlighter::MoveTags(std::vector<std::size_t>& tags, char seco
     tags.insert(at, found.begin(), found.end());
 }
 
-bool TIncrementalHighlighter::Recolour(std::string_view text, const TTextChange& change,
+bool TIncrementalHighlighter::Recolour(const TTextView& text, const TTextChange& change,
                                        const std::vector<std::string>& keywords,
                                        std::size_t userFontCount, TRecolour& out) {
     out = TRecolour{};
@@ -193,13 +199,13 @@ bool TIncrementalHighlighter::Recolour(std::string_view text, const TTextChange&
             if (oldEditEnd > body)
                 return false;
             body = map.After(body);
-            if (text.substr(0, body + bodyTag.size()).find(bodyTag) != body)
+            if (text.find(bodyTag, 0, body + bodyTag.size()) != body)
                 return false;
         }
     } else {
         const std::size_t from = E >= bodyTag.size() ? E - (bodyTag.size() - 1) : 0;
         const std::size_t to = std::min(size, editEnd + bodyTag.size() - 1);
-        if (text.substr(from, to - from).find(bodyTag) != NotFound)
+        if (text.find(bodyTag, from, to) != NotFound)
             return false;
     }
 
@@ -396,20 +402,18 @@ bool TIncrementalHighlighter::Recolour(std::string_view text, const TTextChange&
     const auto lineStarting = [&](std::string_view tag, std::uint16_t font) {
         for (std::size_t line = linesBegin; line < linesEnd; line = LineEndOf(text, line)) {
             // Only at a line start that follows a line break, and after the body.
-            if (line >= 2 && text.compare(line, tag.size(), tag) == 0 &&
-                PassesBodyGate(line, body)) {
+            if (line >= 2 && text.StartsWith(line, tag) && PassesBodyGate(line, body)) {
                 const std::size_t cr = text.find('\r', line + 1);
                 paint(line, cr == NotFound ? size : cr + 1, font);
             }
         }
     };
     lineStarting(MarkerTag, MarkerCategory);
-    const std::string_view lines = text.substr(0, linesEnd);
     for (const std::string& keyword : keywords) {
         if (keyword.empty() || keyword.find_first_of("\r\n") != std::string::npos)
             continue;
-        for (std::size_t x = lines.find(keyword, linesBegin); x != NotFound;
-             x = lines.find(keyword, x + keyword.size() + 1))
+        for (std::size_t x = text.find(keyword, linesBegin, linesEnd); x != NotFound;
+             x = text.find(keyword, x + keyword.size() + 1, linesEnd))
             paint(x, x + keyword.size(), KeywordCategory);
     }
     lineStarting(RemarkTag, RemarkCategory);
@@ -428,7 +432,7 @@ bool TIncrementalHighlighter::Recolour(std::string_view text, const TTextChange&
     return true;
 }
 
-void TIncrementalHighlighter::CollectMarkers(std::string_view text,
+void TIncrementalHighlighter::CollectMarkers(const TTextView& text,
                                              std::vector<std::string>& markers) {
     markers.clear();
     markerLines_.clear();
@@ -437,7 +441,7 @@ void TIncrementalHighlighter::CollectMarkers(std::string_view text,
     markersValid_ = true;
 }
 
-void TIncrementalHighlighter::UpdateMarkers(std::string_view text, const TTextChange& change,
+void TIncrementalHighlighter::UpdateMarkers(const TTextView& text, const TTextChange& change,
                                             std::vector<std::string>& markers) {
     if (!markersValid_ || !change.Known || markers.size() != markerLines_.size() ||
         change.Offset + change.Removed > markerTextSize_ ||

@@ -10,6 +10,7 @@
 // fonts, gives exactly what a colouring of the whole text gives.
 #include "RichEditControl.h"
 #include "StoryScan.h"
+#include "TextView.h"
 
 #include <cstddef>
 #include <string>
@@ -37,21 +38,21 @@ public:
     // The colouring after `change` of the text last coloured; false when it cannot
     // be had this way (nothing known, the body tag moved, a change that reaches too
     // far): then the whole text must be coloured, which fills Scan() anew.
-    bool Recolour(std::string_view text, const TTextChange& change,
+    bool Recolour(const TTextView& text, const TTextChange& change,
                   const std::vector<std::string>& keywords, std::size_t userFontCount,
                   TRecolour& out);
 
     // The marker list of the text (every line holding "$$", without its first two
     // characters), remembering which lines gave it.
-    void CollectMarkers(std::string_view text, std::vector<std::string>& markers);
+    void CollectMarkers(const TTextView& text, std::vector<std::string>& markers);
     // The same after `change` of the text of the last CollectMarkers or
     // UpdateMarkers, looking at the changed lines only.
-    void UpdateMarkers(std::string_view text, const TTextChange& change,
+    void UpdateMarkers(const TTextView& text, const TTextChange& change,
                        std::vector<std::string>& markers);
     void ForgetMarkers() { markersValid_ = false; }
 
 private:
-    void MoveTags(std::vector<std::size_t>& tags, char second, std::string_view text,
+    void MoveTags(std::vector<std::size_t>& tags, char second, const TTextView& text,
                   const TTextChange& change) const;
 
     TStoryScan scan_;

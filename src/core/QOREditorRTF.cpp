@@ -89,6 +89,8 @@ void TQOREditorRTF::Highlight() {
     const std::vector<TFontRun>& runs = runBuilder_.Compute(
         RichEdit.Text(), Keywords, UserFonts.Count(), &lastUserFont, &incremental_.Scan());
     RichEdit.ApplyFontRuns(fonts, runs);
+    // The control holds the runs now; a long story's scratch would double them.
+    runBuilder_.Release();
     incremental_.Accept(fonts, Keywords);
 
     // The user-font pass leaves its scratch font holding the last user font it took up.
@@ -106,7 +108,8 @@ void TQOREditorRTF::HighlightEdits() {
     const std::vector<TFont> fonts = StoryFonts();
     TIncrementalHighlighter::TRecolour recolour;
     if (!change.Known || !incremental_.Matches(fonts, Keywords) ||
-        !incremental_.Recolour(RichEdit.Text(), change, Keywords, UserFonts.Count(), recolour)) {
+        !incremental_.Recolour(RichEdit.TextView(), change, Keywords, UserFonts.Count(),
+                               recolour)) {
         Highlight();
         return;
     }
@@ -118,7 +121,7 @@ void TQOREditorRTF::HighlightEdits() {
         UserFontSpan.Font = *UserFonts.Get(recolour.LastUserFont);
     RichEdit.SetSelStart(selStart);
     RichEdit.SetSelLength(selLength);
-    incremental_.UpdateMarkers(RichEdit.Text(), change, Markers);
+    incremental_.UpdateMarkers(RichEdit.TextView(), change, Markers);
     RichEdit.ResetTextChange();
 }
 

@@ -94,7 +94,7 @@ private:
     // The header lines WriteHeader writes, "<BODY>" last.
     std::vector<std::string> HeaderLines() const;
 
-    TStoryRunBuilder runBuilder_;         // Highlight's working memory, kept between calls
+    TStoryRunBuilder runBuilder_;         // Highlight's working memory, freed after each use
     TIncrementalHighlighter incremental_; // what HighlightEdits restarts from
 };
 

@@ -30,6 +30,7 @@
 //   background or the plain-text switch.
 // - OnKeyUp fires on every key release with the virtual-key code (13 for Enter).
 #include "Font.h"
+#include "TextView.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -111,6 +112,10 @@ public:
 
     // Whole text.
     virtual const std::string& Text() const = 0;
+    // The same text, perhaps in two pieces: for readers of a stretch of it, which
+    // then need not have the control gather it into one.
+    virtual TTextView TextView() const { return Text(); }
+    virtual std::size_t TextSize() const { return Text().size(); }
     virtual void SetText(const std::string& text) = 0;
 
     // Selection.

@@ -6,18 +6,31 @@ namespace qor {
 
 void TRunList::Reset(std::size_t size) {
     size_ = size;
-    runs_.clear();
+    starts_.Assign({0});
+    values_.Clear();
     if (size > 0)
-        runs_.emplace_back(0, 0);
+        values_.Insert(0, std::uint16_t{0});
+}
+
+void TRunList::Assign(const std::vector<TRun>& runs) {
+    std::vector<std::uint32_t> starts;
+    std::vector<std::uint16_t> values;
+    starts.reserve(std::max<std::size_t>(runs.size(), 1));
+    values.reserve(runs.size());
+    for (const TRun& run : runs) {
+        starts.push_back(static_cast<std::uint32_t>(run.Start));
+        values.push_back(run.Value);
+    }
+    if (starts.empty())
+        starts.push_back(0);
+    starts_.Assign(std::move(starts));
+    values_.Assign(std::move(values));
 }
 
 std::size_t TRunList::RunAt(std::size_t offset) const {
     if (offset >= size_)
-        return runs_.size();
-    const auto after =
-        std::upper_bound(runs_.begin(), runs_.end(), offset,
-                         [](std::size_t o, const TRun& run) { return o < run.Start; });
-    return static_cast<std::size_t>(after - runs_.begin()) - 1;
+        return RunCount();
+    return starts_.PartitionOf(offset);
 }
 
 void TRunList::Replace(std::size_t begin, std::size_t end, std::size_t length,
@@ -35,19 +48,20 @@ void TRunList::ReplaceWith(std::size_t begin, std::size_t end, std::size_t lengt
                            const TRun* middle, std::size_t count) {
     // The runs from the one before `begin` to the one holding `end` are written
     // anew, so that neighbours of one value merge; the runs after them only move.
-    const std::size_t first = RunAt(begin); // runs_.size() when appending
+    const std::size_t runs = RunCount();
+    const std::size_t first = RunAt(begin); // RunCount() when appending
     std::size_t low = first;
     std::vector<TRun> pieces;
     if (low > 0)
-        pieces.push_back(runs_[--low]);
-    if (first < runs_.size() && runs_[first].Start < begin)
-        pieces.push_back(runs_[first]);
+        pieces.push_back(Run(--low));
+    if (first < runs && RunStart(first) < begin)
+        pieces.push_back(Run(first));
     for (std::size_t k = 0; k < count; ++k)
         pieces.emplace_back(begin + middle[k].Start, middle[k].Value);
-    std::size_t high = runs_.size();
+    std::size_t high = runs;
     if (end < size_) {
         const std::size_t last = RunAt(end);
-        pieces.emplace_back(begin + length, runs_[last].Value);
+        pieces.emplace_back(begin + length, RunValue(last));
         high = last + 1;
     }
     std::vector<TRun> merged;
@@ -57,22 +71,23 @@ void TRunList::ReplaceWith(std::size_t begin, std::size_t end, std::size_t lengt
 
     const std::ptrdiff_t delta =
         static_cast<std::ptrdiff_t>(length) - static_cast<std::ptrdiff_t>(end - begin);
-    if (delta != 0)
-        for (std::size_t r = high; r < runs_.size(); ++r)
-            runs_[r].Start =
-                static_cast<std::size_t>(static_cast<std::ptrdiff_t>(runs_[r].Start) + delta);
     size_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(size_) + delta);
-    const auto at = runs_.begin() + static_cast<std::ptrdiff_t>(low);
-    const std::size_t replaced = high - low;
-    if (replaced == merged.size()) {
-        std::copy(merged.begin(), merged.end(), at);
-    } else {
-        runs_.erase(at, at + static_cast<std::ptrdiff_t>(replaced));
-        runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(low), merged.begin(),
-                     merged.end());
+    if (runs == 0 || size_ == 0 || merged.empty()) {
+        Assign(size_ == 0 ? std::vector<TRun>{} : merged);
+        return;
     }
-    if (size_ == 0)
-        runs_.clear();
+    // Runs [low, high) become `merged`, whose first run starts where run `low`
+    // did; the runs after them move by delta.
+    starts_.Shift(high - 1, delta);
+    for (std::size_t r = low + 1; r < high; ++r)
+        starts_.Remove(low + 1);
+    std::vector<std::uint16_t> values(merged.size());
+    for (std::size_t k = 0; k < merged.size(); ++k) {
+        values[k] = merged[k].Value;
+        if (k > 0)
+            starts_.Insert(low + k, merged[k].Start);
+    }
+    values_.Replace(low, high - low, values.data(), values.size());
 }
 
 void TRunList::Splice(std::size_t at, std::size_t removed, std::size_t added) {

@@ -2,6 +2,12 @@
 // A value (a font index, a highlighter category) for every offset of a text, kept
 // as runs: each run starts where the value changes and lasts until the next run's
 // start or the end of the text. Neighbouring runs always hold different values.
+//
+// The starts are a lazily shifted list and the values a gap array, so that an edit
+// costs about the same anywhere in a long text; a run takes six bytes (texts
+// stay below 4 GiB).
+#include "Partitioning.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,17 +27,18 @@ public:
     // `size` offsets, all of value 0.
     void Reset(std::size_t size);
     std::size_t Size() const { return size_; }
-    // In order, the first at 0, none when the text is empty.
-    const std::vector<TRun>& Runs() const { return runs_; }
+    // The runs are in order, the first at 0, none when the text is empty.
+    std::size_t RunCount() const { return values_.Size(); }
+    std::size_t RunStart(std::size_t r) const { return starts_.Start(r); }
+    std::uint16_t RunValue(std::size_t r) const { return values_[r]; }
+    TRun Run(std::size_t r) const { return {RunStart(r), RunValue(r)}; }
     // The end of run `r`: the next run's start, or Size().
-    std::size_t RunEnd(std::size_t r) const {
-        return r + 1 < runs_.size() ? runs_[r + 1].Start : size_;
-    }
+    std::size_t RunEnd(std::size_t r) const { return r + 1 < RunCount() ? RunStart(r + 1) : size_; }
 
-    // The run holding an offset; Runs().size() for Size() and beyond.
+    // The run holding an offset; RunCount() for Size() and beyond.
     std::size_t RunAt(std::size_t offset) const;
     // The value at an offset below Size().
-    std::uint16_t At(std::size_t offset) const { return runs_[RunAt(offset)].Value; }
+    std::uint16_t At(std::size_t offset) const { return values_[RunAt(offset)]; }
 
     // Replaces [begin, end) by `length` offsets laid out as `middle` (starts
     // counted from `begin`, the first at 0 when length > 0), moving what follows.
@@ -46,15 +53,23 @@ public:
     void Splice(std::size_t at, std::size_t removed, std::size_t added);
 
     // Takes `runs` as the runs of the same text (in order, the first at 0,
-    // neighbours of different values) and hands back the former ones, so that a
-    // caller can keep their memory for the next full pass.
-    void Swap(std::vector<TRun>& runs) { runs_.swap(runs); }
+    // neighbours of different values).
+    void Assign(const std::vector<TRun>& runs);
+
+    // Gives every run the value map(value); different values must stay different.
+    template <class TMap> void MapValues(TMap map) {
+        values_.ForEachStretch(0, values_.Size(), [&](std::uint16_t* values, std::size_t count) {
+            for (std::size_t k = 0; k < count; ++k)
+                values[k] = map(values[k]);
+        });
+    }
 
 private:
     void ReplaceWith(std::size_t begin, std::size_t end, std::size_t length, const TRun* middle,
                      std::size_t count);
 
-    std::vector<TRun> runs_;
+    TPartitioning<std::uint32_t> starts_; // holds a 0 even when there are no runs
+    TGapArray<std::vector<std::uint16_t>> values_;
     std::size_t size_ = 0;
 };
 

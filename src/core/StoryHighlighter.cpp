@@ -529,6 +529,14 @@ const std::vector<TFontRun>& TStoryRunBuilder::Compute(std::string_view text,
     return runs_;
 }
 
+void TStoryRunBuilder::Release() {
+    bitmaps_ = {};
+    coverage_ = {};
+    tags_ = {};
+    userSpans_ = {};
+    runs_ = {};
+}
+
 std::vector<TFontRun> ComputeStoryRuns(std::string_view text,
                                        const std::vector<std::string>& keywords,
                                        std::size_t userFontCount, int* lastUserFont) {

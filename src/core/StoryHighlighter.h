@@ -41,6 +41,8 @@ public:
                                          const std::vector<std::string>& keywords,
                                          std::size_t userFontCount, int* lastUserFont = nullptr,
                                          TStoryScan* scan = nullptr);
+    // Frees the working memory and the result, once the runs have been handed on.
+    void Release();
 
 private:
     class TPainter;

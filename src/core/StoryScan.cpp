@@ -8,7 +8,7 @@ namespace qor {
 
 // "§$" digits text "§%": the digits pick the user font, counted from 1. The span's
 // length looks ahead to the next "§$" and the next "§%" after its digits.
-TUserFontStep UserFontStep(std::string_view text, const TUserFontTags& tags, std::size_t from,
+TUserFontStep UserFontStep(const TTextView& text, const TUserFontTags& tags, std::size_t from,
                            std::size_t userFontCount, std::size_t body) {
     const std::size_t size = text.size();
     TUserFontStep step;

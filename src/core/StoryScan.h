@@ -2,6 +2,8 @@
 // What one colouring of a story leaves behind so that the next one can start again
 // from the middle: the states of the passes that run across lines, taken at
 // checkpoints, and the steps of the user-font pass with the text each step read.
+#include "TextView.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -53,7 +55,7 @@ struct TUserFontTags {
 
 // The user-font pass's step from cursor `from` (body: offset of the first "<BODY>",
 // or npos).
-TUserFontStep UserFontStep(std::string_view text, const TUserFontTags& tags, std::size_t from,
+TUserFontStep UserFontStep(const TTextView& text, const TUserFontTags& tags, std::size_t from,
                            std::size_t userFontCount, std::size_t body);
 
 // Everything a colouring of the whole text leaves for the next edit.

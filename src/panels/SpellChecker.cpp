@@ -27,7 +27,7 @@ constexpr std::size_t ScreenFirstBytes = 16384;
 constexpr std::size_t LinesPerStep = 200;
 constexpr qint64 IdleSliceMs = 8;
 
-std::size_t LineStartOf(const std::string& text, std::size_t offset) {
+std::size_t LineStartOf(const TTextView& text, std::size_t offset) {
     offset = std::min(offset, text.size());
     if (offset == 0)
         return 0;
@@ -61,7 +61,7 @@ void TSpellChecker::SetSpeller(std::unique_ptr<TSpeller> speller) {
     idle_.stop();
     if (!speller_ || !categoriesKnown_)
         return;
-    pending_.Add(0, edit_.Text().size());
+    pending_.Add(0, edit_.TextSize());
     CheckSome(LinesAtOnce);
 }
 
@@ -88,15 +88,15 @@ void TSpellChecker::OnReplaced() {
 }
 
 void TSpellChecker::RefreshBodyStart(std::size_t at, std::size_t added) {
-    const std::string& text = edit_.Text();
     const std::size_t before = bodyStart_;
     if (bodyStart_ > 0 && at < bodyStart_) {
-        bodyStart_ = BodyStart(text);
+        bodyStart_ = BodyStart(edit_.Text());
     } else if (bodyStart_ == 0) {
         // Without a body tag so far, only the edit can have made one.
+        const TTextView text = edit_.TextView();
         const std::size_t from = at >= 5 ? at - 5 : 0;
         const std::size_t to = std::min(text.size(), at + added + 5);
-        const std::size_t found = BodyStart(std::string_view(text).substr(from, to - from));
+        const std::size_t found = BodyStart(text.substr(from, to - from));
         bodyStart_ = found > 0 ? from + found : 0;
     }
     if (bodyStart_ != before)
@@ -108,9 +108,11 @@ void TSpellChecker::FollowEdit(std::size_t at, std::size_t removed, std::size_t 
     const std::vector<TMarkRange>& marks = BlockMarks(block, TMarkLayer::Spelling);
     if (marks.empty())
         return;
-    const std::string& text = edit_.Text();
+    // Read in place: gathering a long text into one piece on every keystroke
+    // would cost more than the edit.
+    const TTextView text = edit_.TextView();
     const int column = static_cast<int>(at - LineStartOf(text, at));
-    const bool split = added > 0 && std::memchr(text.data() + at, '\n', added) != nullptr;
+    const bool split = added > 0 && text.find('\n', at, at + added) != TTextView::npos;
     const int shift = static_cast<int>(added) - static_cast<int>(removed);
     std::vector<TMarkRange> kept;
     for (const TMarkRange& mark : marks) {
@@ -124,20 +126,20 @@ void TSpellChecker::FollowEdit(std::size_t at, std::size_t removed, std::size_t 
 
 void TSpellChecker::OnRunsApplied(std::size_t begin, std::size_t end,
                                   const std::vector<TFontRun>& runs) {
-    const std::string& text = edit_.Text();
-    if (!categoriesKnown_ || categories_.Size() != text.size()) {
+    const std::size_t size = edit_.TextSize();
+    if (!categoriesKnown_ || categories_.Size() != size) {
         // Only a colouring of the whole text makes the categories known again.
-        if (begin != 0 || end != text.size())
+        if (begin != 0 || end != size)
             return;
-        categories_.Reset(text.size());
+        categories_.Reset(size);
         categories_.Apply(0, end, runs);
         categoriesKnown_ = true;
-        bodyStart_ = BodyStart(text);
+        bodyStart_ = BodyStart(edit_.Text());
         uncoloured_.Clear();
         pending_.Clear();
         if (speller_) {
             edit_.StoryDocument().SetMarks(TMarkLayer::Spelling, {});
-            pending_.Add(0, text.size());
+            pending_.Add(0, size);
         }
     } else {
         for (const TByteRange& changed : categories_.Apply(begin, end, runs))
@@ -168,7 +170,7 @@ void TSpellChecker::CheckSome(std::size_t budget) {
         const std::size_t bottom = edit_.ToTextOffset(
             edit_.cursorForPosition(QPoint(view->width(), view->height())).position());
         const std::size_t screenEnd =
-            std::min(edit_.Text().find('\r', bottom), edit_.Text().size());
+            std::min(edit_.TextView().find('\r', bottom), edit_.TextSize());
         while (const std::optional<TByteRange> shown = pending_.FirstWithin(top, screenEnd + 1))
             CheckLines(shown->first, shown->second, static_cast<std::size_t>(-1));
     }

@@ -40,9 +40,10 @@ public:
     template <typename Visit> void ForEach(std::size_t begin, std::size_t end, Visit visit) const {
         if (begin >= end || begin >= Size())
             return;
-        const auto& runs = runs_.Runs();
-        for (std::size_t r = runs_.RunAt(begin); r < runs.size() && runs[r].Start < end; ++r)
-            visit(std::max(begin, runs[r].Start), std::min(end, runs_.RunEnd(r)), runs[r].Value);
+        for (std::size_t r = runs_.RunAt(begin); r < runs_.RunCount() && runs_.RunStart(r) < end;
+             ++r)
+            visit(std::max(begin, runs_.RunStart(r)), std::min(end, runs_.RunEnd(r)),
+                  runs_.RunValue(r));
     }
 
 private:

@@ -38,8 +38,8 @@ std::uint16_t TFontShadow::Intern(const TFont& font, const TFont& base) {
 
 void TFontShadow::Compact() {
     std::vector<bool> used(fonts_.size(), false);
-    for (const TRun& run : runs_.Runs())
-        used[run.Value] = true;
+    for (std::size_t r = 0; r < runs_.RunCount(); ++r)
+        used[runs_.RunValue(r)] = true;
     std::vector<std::uint16_t> renumber(fonts_.size(), 0);
     std::vector<TFont> kept{TFont{}};
     for (std::size_t i = 1; i < fonts_.size(); ++i) {
@@ -49,10 +49,7 @@ void TFontShadow::Compact() {
         kept.push_back(fonts_[i]);
     }
     // Renumbering keeps used fonts apart, so neighbouring runs stay different.
-    std::vector<TRun> renumbered = runs_.Runs();
-    for (TRun& run : renumbered)
-        run.Value = renumber[run.Value];
-    runs_.Swap(renumbered);
+    runs_.MapValues([&renumber](std::uint16_t value) { return renumber[value]; });
     fonts_ = std::move(kept);
     ++generation_;
 }
@@ -62,7 +59,7 @@ bool TFontShadow::Fill(std::size_t begin, std::size_t end, std::uint16_t index) 
     if (begin >= end)
         return false;
     const std::size_t run = runs_.RunAt(begin);
-    if (runs_.Runs()[run].Value == index && runs_.RunEnd(run) >= end)
+    if (runs_.RunValue(run) == index && runs_.RunEnd(run) >= end)
         return false;
     runs_.Replace(begin, end, end - begin, index);
     return true;
@@ -109,13 +106,12 @@ std::vector<TOffsetRange> TFontShadow::ApplyRunsInRange(const std::vector<TFont>
         add(covered, 0);
 
     // What differs from the fonts the stretch has now.
-    const std::vector<TRun>& kept = runs_.Runs();
     std::vector<TOffsetRange> changed;
     for (std::size_t r = runs_.RunAt(begin), f = 0, at = begin; at < end;) {
         const std::size_t oldEnd = std::min(end, runs_.RunEnd(r));
         const std::size_t newEnd = f + 1 < fresh.size() ? begin + fresh[f + 1].Start : end;
         const std::size_t stop = std::min(oldEnd, newEnd);
-        if (kept[r].Value != fresh[f].Value)
+        if (runs_.RunValue(r) != fresh[f].Value)
             AddRange(changed, at, stop);
         at = stop;
         r += oldEnd == stop;
@@ -131,9 +127,8 @@ std::vector<TOffsetRange> TFontShadow::ApplyRuns(const std::vector<TFont>& fonts
                                                  const TFont& base) {
     const std::vector<std::uint16_t> indexOf = InternAll(fonts, base);
 
-    // The new runs in the same form as the kept ones, built in the buffer of the
-    // runs before last, so that no colouring pays for fresh memory.
-    std::vector<TRun>& fresh = spare_;
+    // The new runs, held only until they are compared and stored.
+    std::vector<TRun> fresh;
     // Every run adds at most itself and a gap before it; written through a
     // pointer, as the one loop that sees every run of the text.
     if (fresh.size() < 2 * runs.size() + 1)
@@ -162,41 +157,41 @@ std::vector<TOffsetRange> TFontShadow::ApplyRuns(const std::vector<TFont>& fonts
         add(covered, 0);
     fresh.resize(static_cast<std::size_t>(out - first));
 
-    std::vector<TOffsetRange> changed = Differences(runs_.Runs(), fresh);
-    runs_.Swap(fresh);
+    std::vector<TOffsetRange> changed = Differences(runs_, fresh);
+    runs_.Assign(fresh);
     return changed;
 }
 
-std::vector<TOffsetRange> TFontShadow::Differences(const std::vector<TRun>& before,
+std::vector<TOffsetRange> TFontShadow::Differences(const TRunList& before,
                                                    const std::vector<TRun>& after) const {
     // A recolour mostly repeats the last one: skip the runs both share at the
     // start and at the end (the same start and font in both), then walk the rest
     // in step.
-    const auto same = [](const TRun& a, const TRun& b) {
-        return a.Start == b.Start && a.Value == b.Value;
+    const std::size_t count = before.RunCount();
+    const auto same = [&](std::size_t o, const TRun& b) {
+        return before.RunStart(o) == b.Start && before.RunValue(o) == b.Value;
     };
-    const std::size_t common = std::min(before.size(), after.size());
+    const std::size_t common = std::min(count, after.size());
     std::size_t prefix = 0;
-    while (prefix < common && same(before[prefix], after[prefix]))
+    while (prefix < common && same(prefix, after[prefix]))
         ++prefix;
-    if (prefix == before.size() && prefix == after.size())
+    if (prefix == count && prefix == after.size())
         return {};
     std::size_t suffix = 0;
-    while (suffix < common - prefix &&
-           same(before[before.size() - 1 - suffix], after[after.size() - 1 - suffix]))
+    while (suffix < common - prefix && same(count - 1 - suffix, after[after.size() - 1 - suffix]))
         ++suffix;
 
     // The last shared run may end elsewhere now: the walk starts at it.
     std::size_t o = prefix > 0 ? prefix - 1 : 0;
     std::size_t n = o;
-    std::size_t at = before.empty() ? 0 : before[o].Start;
-    const std::size_t stop = suffix > 0 ? before[before.size() - suffix].Start : Size();
+    std::size_t at = count == 0 ? 0 : before.RunStart(o);
+    const std::size_t stop = suffix > 0 ? before.RunStart(count - suffix) : Size();
     std::vector<TOffsetRange> changed;
     while (at < stop) {
-        const std::size_t oldEnd = o + 1 < before.size() ? before[o + 1].Start : Size();
+        const std::size_t oldEnd = before.RunEnd(o);
         const std::size_t newEnd = n + 1 < after.size() ? after[n + 1].Start : Size();
         const std::size_t end = std::min(oldEnd, newEnd);
-        if (before[o].Value != after[n].Value)
+        if (before.RunValue(o) != after[n].Value)
             AddRange(changed, at, end);
         at = end;
         if (oldEnd == end)

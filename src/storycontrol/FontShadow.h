@@ -57,9 +57,10 @@ public:
     // Calls visit(begin, end, index) for each stretch of one font within [begin, end).
     template <typename Visit>
     void ForEachStretch(std::size_t begin, std::size_t end, Visit visit) const {
-        const auto& runs = runs_.Runs();
-        for (std::size_t r = runs_.RunAt(begin); r < runs.size() && runs[r].Start < end; ++r)
-            visit(std::max(begin, runs[r].Start), std::min(end, runs_.RunEnd(r)), runs[r].Value);
+        for (std::size_t r = runs_.RunAt(begin); r < runs_.RunCount() && runs_.RunStart(r) < end;
+             ++r)
+            visit(std::max(begin, runs_.RunStart(r)), std::min(end, runs_.RunEnd(r)),
+                  runs_.RunValue(r));
     }
 
 private:
@@ -69,11 +70,10 @@ private:
     // Drops table entries no run uses, renumbering the runs.
     void Compact();
     // The stretches whose font differs between two run lists over the same text.
-    std::vector<TOffsetRange> Differences(const std::vector<TRun>& before,
+    std::vector<TOffsetRange> Differences(const TRunList& before,
                                           const std::vector<TRun>& after) const;
 
     TRunList runs_;
-    std::vector<TRun> spare_;           // the runs before the last recolour, kept for their memory
     std::vector<TFont> fonts_{TFont{}}; // fonts_[0] unused: the base font
     unsigned generation_ = 0;
 };

@@ -121,7 +121,7 @@ void TQtRichEdit::SetSelLength(std::size_t length) {
     QTextCursor cursor = textCursor();
     const int anchor = cursor.selectionStart();
     const std::size_t begin = ToTextOffset(anchor);
-    const std::size_t end = begin + std::min(length, Text().size() - begin);
+    const std::size_t end = begin + std::min(length, TextSize() - begin);
     const int position = ToDocumentPosition(end);
     if (cursor.anchor() == anchor && cursor.position() == position)
         return;

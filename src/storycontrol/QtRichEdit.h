@@ -36,6 +36,8 @@ public:
     void ClearUndo() override;
 
     const std::string& Text() const override { return story_->Text(); }
+    TTextView TextView() const override { return story_->TextView(); }
+    std::size_t TextSize() const override { return story_->TextSize(); }
     void SetText(const std::string& text) override;
 
     std::size_t SelStart() const override;

@@ -132,7 +132,7 @@ bool TStoryTextDocument::ReplaceLines(int index, int count, const std::vector<st
 }
 
 void TStoryTextDocument::ClearLines() {
-    if (Text().empty())
+    if (TextSize() == 0)
         return;
     EditLines(0, doc_->characterCount() - 1, {});
 }
@@ -204,7 +204,7 @@ void TStoryTextDocument::SetText(const std::string& text) {
     doc_->setModified(false);
     replacingAll_ = false;
     mirror_.Reset(std::move(raw));
-    shadow_.Reset(mirror_.Text().size());
+    shadow_.Reset(mirror_.Size());
     InvalidateAllFormats();
     userChangePending_ = false;
     change_ = {};
@@ -271,7 +271,7 @@ void TStoryTextDocument::OnContentsChange(int from, int removed, int added) {
     }
 
     // Only what really differs is replaced, so unchanged text keeps its fonts.
-    const std::string& text = mirror_.Text();
+    const TTextView text = mirror_.View();
     const std::size_t common = std::min(oldBytes, bytes.size());
     std::size_t prefix = 0;
     while (prefix < common && text[at + prefix] == bytes[prefix])
@@ -312,7 +312,7 @@ void TStoryTextDocument::OnContentsChange(int from, int removed, int added) {
 
 void TStoryTextDocument::Resync() {
     mirror_.Reset(DocumentBytes(0, doc_->characterCount() - 1));
-    shadow_.Reset(mirror_.Text().size());
+    shadow_.Reset(mirror_.Size());
     change_ = {};
     InvalidateAllFormats();
     emit textReplaced();
@@ -337,7 +337,7 @@ std::size_t TStoryTextDocument::ToTextOffset(int position) const {
 }
 
 int TStoryTextDocument::ToDocumentPosition(std::size_t offset) const {
-    offset = std::min(offset, Text().size());
+    offset = std::min(offset, mirror_.Size());
     const std::size_t block = mirror_.BlockOf(offset);
     const std::size_t start = mirror_.BlockStart(block);
     const std::size_t length = mirror_.BlockLength(block);
@@ -366,7 +366,7 @@ void TStoryTextDocument::ApplyFontRuns(const std::vector<TFont>& fonts,
     const std::vector<TOffsetRange> changed = shadow_.ApplyRuns(fonts, runs, baseFont_);
     if (!changed.empty())
         RefreshOffsets(changed);
-    emit runsApplied(0, Text().size(), runs);
+    emit runsApplied(0, mirror_.Size(), runs);
 }
 
 void TStoryTextDocument::ApplyFontRunsInRange(const std::vector<TFont>& fonts, std::size_t begin,

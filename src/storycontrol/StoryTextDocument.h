@@ -58,7 +58,10 @@ public:
     void EndEditGroup();
     void ClearUndo();
 
+    // Gathers the text into one piece (a gap buffer's gap moves to its end).
     const std::string& Text() const { return mirror_.Text(); }
+    TTextView TextView() const { return mirror_.View(); }
+    std::size_t TextSize() const { return mirror_.Size(); }
     // Replaces the whole text, with nothing to undo and no change event.
     void SetText(const std::string& text);
 

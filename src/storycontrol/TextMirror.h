@@ -8,7 +8,16 @@
 // CR LF. When the last block holds text, a final CR LF follows it that the Qt
 // document does not have (the tail), so that every line ends in CR LF. An empty
 // last block (after a final break) is no line of its own.
+//
+// The bytes are a gap buffer and the block starts a lazily shifted list, so an
+// edit costs about the same anywhere in a long text. Text() puts the bytes in one
+// piece, moving the gap once; readers of a stretch use View() instead.
+#include "core/GapArray.h"
+#include "core/Partitioning.h"
+#include "core/TextView.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,15 +29,20 @@ public:
     // The whole text; `raw` is the document's text with every break as CR LF.
     void Reset(std::string raw);
 
-    const std::string& Text() const { return text_; }
-    std::size_t RawSize() const { return text_.size() - (hasTail_ ? 2 : 0); }
+    const std::string& Text() const { return text_.Contiguous(); }
+    TTextView View() const {
+        return {{text_.Head(), text_.HeadSize()}, {text_.Tail(), text_.TailSize()}};
+    }
+    std::size_t Size() const { return text_.Size(); }
+    char At(std::size_t offset) const { return text_[offset]; }
+    std::size_t RawSize() const { return text_.Size() - (hasTail_ ? 2 : 0); }
     bool HasTail() const { return hasTail_; }
 
     // Replaces [at, at + length) of the raw part by `bytes` (breaks as CR LF).
     void Replace(std::size_t at, std::size_t length, std::string_view bytes);
 
     // Blocks of the Qt document, the empty one after a final break included.
-    std::size_t BlockCount() const { return blockCount_; }
+    std::size_t BlockCount() const { return blockStarts_.Count(); }
     // Lines in the sense of the line list: the blocks but an empty last one.
     std::size_t LineCount() const;
     std::size_t BlockStart(std::size_t block) const;
@@ -40,16 +54,13 @@ public:
     std::string Line(std::size_t index) const;
 
 private:
-    void EnsureBlockStarts() const;
     void FixTail();
 
-    std::string text_;
+    // Text() gathers the bytes into one piece without changing them.
+    mutable TGapArray<std::string> text_;
     bool hasTail_ = false;
-    std::size_t blockCount_ = 1;
-    // Start offset of every block, rebuilt on demand after an edit that added or
-    // removed a break (edits within one line shift it in place).
-    mutable std::vector<std::size_t> blockStart_{0};
-    mutable bool blockStartsValid_ = true;
+    // The offset where each block starts (texts stay below 4 GiB).
+    TPartitioning<std::uint32_t> blockStarts_;
 };
 
 } // namespace qor

@@ -23,8 +23,7 @@ std::vector<TRun> RunsOf(const std::string& text, std::size_t from = 0) {
 TRunList ListOf(const std::string& text) {
     TRunList list;
     list.Reset(text.size());
-    std::vector<TRun> runs = RunsOf(text);
-    list.Swap(runs);
+    list.Assign(RunsOf(text));
     return list;
 }
 
@@ -36,9 +35,16 @@ std::string Describe(const std::vector<TRun>& runs) {
     return out;
 }
 
+std::vector<TRun> RunsIn(const TRunList& list) {
+    std::vector<TRun> runs;
+    for (std::size_t r = 0; r < list.RunCount(); ++r)
+        runs.push_back(list.Run(r));
+    return runs;
+}
+
 void ExpectHolds(const TRunList& list, const std::string& expected) {
     EXPECT_EQ(list.Size(), expected.size());
-    EXPECT_EQ(Describe(list.Runs()), Describe(RunsOf(expected)));
+    EXPECT_EQ(Describe(RunsIn(list)), Describe(RunsOf(expected)));
 }
 
 struct TReplaceCase {
@@ -123,7 +129,7 @@ TEST(RunList, FindsTheRunOfAnOffset) {
 
     TRunList empty;
     empty.Reset(0);
-    EXPECT_TRUE(empty.Runs().empty());
+    EXPECT_EQ(empty.RunCount(), 0u);
     EXPECT_EQ(empty.RunAt(0), 0u);
 }
 
