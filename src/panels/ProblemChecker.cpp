@@ -12,11 +12,11 @@
 
 namespace qor {
 
-std::vector<TProblem> CheckStoryProblems(const std::string& bytes) {
+std::vector<TProblem> CheckStoryProblems(const std::string& bytes, const std::string& storyFolder) {
     std::vector<TProblem> problems;
     if (const std::optional<std::string> warning = Utf8FileWarning(bytes))
         problems.push_back({1, 0, 0, TFindingKind::Warning, QString::fromStdString(*warning)});
-    for (const TStoryFinding& finding : CheckStory(bytes))
+    for (const TStoryFinding& finding : CheckStory(bytes, storyFolder))
         problems.push_back({finding.Line, finding.Column, finding.Length, finding.Kind,
                             DecodeWindows1252(finding.Message)});
     return problems;
@@ -53,6 +53,13 @@ void TProblemChecker::SetActive(bool active) {
     emit checked();
 }
 
+void TProblemChecker::SetStoryFolder(const std::string& folder) {
+    if (folder == storyFolder_)
+        return;
+    storyFolder_ = folder;
+    CheckNow();
+}
+
 void TProblemChecker::TextChanged() {
     waitingForStory_ = false;
     ++revision_;
@@ -68,24 +75,25 @@ void TProblemChecker::CheckNow() {
     running_ = true;
     auto text = std::make_shared<const std::string>(edit_.Text());
     const std::uint64_t revision = revision_;
-    worker_.start([this, revision, text] {
-        std::vector<TProblem> problems = CheckStoryProblems(*text);
+    worker_.start([this, revision, text, folder = storyFolder_] {
+        std::vector<TProblem> problems = CheckStoryProblems(*text, folder);
         QMetaObject::invokeMethod(
             this,
-            [this, revision, text, problems = std::move(problems)]() mutable {
-                CheckFinished(revision, *text, std::move(problems));
+            [this, revision, text, folder, problems = std::move(problems)]() mutable {
+                CheckFinished(revision, *text, folder, std::move(problems));
             },
             Qt::QueuedConnection);
     });
 }
 
 void TProblemChecker::CheckFinished(std::uint64_t revision, const std::string& text,
-                                    std::vector<TProblem> problems) {
+                                    const std::string& folder, std::vector<TProblem> problems) {
     running_ = false;
     if (!active_)
         return;
     // A change notice need not change the text (an undone edit comes back to it).
-    const bool current = revision == revision_ || text == edit_.Text();
+    // A check made with another story folder sought the files in the wrong place.
+    const bool current = (revision == revision_ || text == edit_.Text()) && folder == storyFolder_;
     if (!current) {
         if (!pause_.IsActive())
             CheckNow();

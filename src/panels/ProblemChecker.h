@@ -32,8 +32,10 @@ struct TProblem {
 };
 
 // What --check reports for a story's bytes, in its order: the warning of a text
-// that looks like UTF-8 first, then the findings of CheckStory.
-std::vector<TProblem> CheckStoryProblems(const std::string& bytes);
+// that looks like UTF-8 first, then the findings of CheckStory (the files the
+// story names sought in `storyFolder`, none when it is empty).
+std::vector<TProblem> CheckStoryProblems(const std::string& bytes,
+                                         const std::string& storyFolder = {});
 
 class TProblemChecker : public QObject {
     Q_OBJECT
@@ -60,6 +62,10 @@ public:
     // checked, and checking starts with its first change.
     void WaitForStory() { waitingForStory_ = true; }
 
+    // The folder of the story's file, where the pictures and stories it names are
+    // sought; empty for a story without a file. Checks again when it changes.
+    void SetStoryFolder(const std::string& folder);
+
     // Checks the text now, without waiting for the pause (when active).
     void CheckNow();
 
@@ -77,13 +83,14 @@ signals:
 
 private:
     void TextChanged();
-    void CheckFinished(std::uint64_t revision, const std::string& text,
+    void CheckFinished(std::uint64_t revision, const std::string& text, const std::string& folder,
                        std::vector<TProblem> problems);
     void ShowUnderlines();
 
     TQtRichEdit& edit_;
     TTypingPause pause_{DefaultDelay, [this] { CheckNow(); }};
     std::vector<TProblem> problems_;
+    std::string storyFolder_;
     bool active_ = true;
     bool running_ = false;
     bool waitingForStory_ = false;

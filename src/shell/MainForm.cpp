@@ -3,6 +3,8 @@
 
 #include "core/QOREditorRTF.h"
 #include "panels/LinkCompleter.h"
+#include "panels/ProblemChecker.h"
+#include "panels/ProblemsDock.h"
 #include "panels/StoryStatusBar.h"
 #include "panels/ViewOptions.h"
 #include "settings/IniFile.h"
@@ -222,6 +224,10 @@ void TMainForm::ShowFileState() {
         setWindowFilePath(path);
         setWindowTitle(name.isEmpty() ? QStringLiteral("QOR Editor V1.0[*]")
                                       : QStringLiteral("QOR Editor V1.0 — %1[*]").arg(name));
+        // The pictures and stories a story names are sought beside its file.
+        ProblemsDock->Checker().SetStoryFolder(
+            path.isEmpty() ? std::string()
+                           : QFile::encodeName(QFileInfo(path).absolutePath()).toStdString());
     }
     setWindowModified(Session.FileModified);
     statusFields_->SetModified(Session.FileModified);

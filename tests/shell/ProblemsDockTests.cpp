@@ -5,6 +5,7 @@
 #include "ShownText.h"
 #include "core/QOREditorRTF.h"
 #include "panels/ProblemsDock.h"
+#include "widgets/Windows1252.h"
 
 #include <QAction>
 #include <QTest>
@@ -128,6 +129,36 @@ TEST_F(ProblemsDockTest, FindingsAppearOnceTheTypingPauses) {
     WaitFor([&] { return Rows() == (TRows{{line, "link to missing marker 'Nowhere'"}}); });
     EXPECT_EQ(Rows(), (TRows{{line, "link to missing marker 'Nowhere'"}}));
     EXPECT_EQ(Wavy(line), (TStretches{{11, 7}}));
+}
+
+// The files a story names are sought beside the story's file: a story without a
+// file names none missing, and one opened from a folder is checked against it.
+TEST_F(ProblemsDockTest, MissingPicturesAndStoriesAreSoughtBesideTheStoryFile) {
+    const std::vector<std::string> body = {
+        "$$Start",        "\xA7IMAGE <door.bmp> [1/1]",      "\xA7IMAGE <here.bmp> [1/1]",
+        "\xA7SELECT Go?", "\xA7POS On ?= %%OPEN <next.qor>", "\xA7&"};
+    ShowStory(body);
+    EXPECT_EQ(Rows(), TRows{});
+
+    WriteBytes(folder_.Path("here.bmp"), "BM");
+    std::string text = header_;
+    for (const std::string& line : body)
+        text += line + "\r\n";
+    const std::string story = folder_.PathBytes("story.qor");
+    WriteBytes(folder_.Path("story.qor"), text + "<END>\r\n");
+    main_->OpenDroppedFile(story);
+    ASSERT_EQ(MainForm->Session.CurrentFileName, story);
+    const std::vector<std::pair<int, std::string>> expected = {
+        {LineOf("\xA7IMAGE <door.bmp> [1/1]"), "\xA7IMAGE of missing picture 'door.bmp'"},
+        {LineOf("\xA7POS On ?= %%OPEN <next.qor>"), "%%OPEN of missing file 'next.qor'"}};
+    EXPECT_TRUE(WaitFor([&] { return Rows().size() == expected.size(); }));
+    const TRows rows = Rows();
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].first, expected[i].first);
+        EXPECT_TRUE(rows[i].second.startsWith(DecodeWindows1252(expected[i].second)))
+            << rows[i].second.toStdString();
+    }
 }
 
 TEST_F(ProblemsDockTest, ListsWhatTheCommandLineCheckFinds) {
