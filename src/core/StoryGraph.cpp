@@ -187,13 +187,17 @@ TStoryGraph ExtractStoryGraph(std::string_view text) {
     }
     // Whether reading reaches a section is the flow's to say.
     const TStoryFlow flow(text);
-    std::unordered_map<int, bool> reachedAt; // by 0-based marker line
+    std::unordered_map<int, const TFlowSection*> flowAt; // by 0-based marker line
     for (const TFlowSection& section : flow.Sections())
-        reachedAt.emplace(section.Line, section.Choices >= 0);
+        flowAt.emplace(section.Line, &section);
     for (std::size_t s = 0; s < graph.Sections.size(); ++s) {
-        const auto found = reachedAt.find(graph.Sections[s].Line - 1);
-        if (!graph.Sections[s].Implicit && found != reachedAt.end() && !found->second)
+        const auto found = flowAt.find(graph.Sections[s].Line - 1);
+        if (graph.Sections[s].Implicit || found == flowAt.end())
+            continue;
+        if (found->second->Choices < 0)
             graph.Unreachable.push_back(s);
+        if (found->second->NoWayOut)
+            graph.NoWayOut.push_back(s);
     }
     return graph;
 }

@@ -29,7 +29,7 @@
 //   non-blank bytes that holds a letter or digit (ASCII, or Windows-1252 0xC0 and
 //   up); the user-font tags "§$N" and "§%" are not part of it.
 // - A section is unreachable when the story's flow (StoryFlow.h) reaches it on no
-//   path from the start.
+//   path from the start, and has no way out when the flow reaches no ending from it.
 #include "StorySyntax.h"
 
 #include <cstddef>
@@ -64,6 +64,7 @@ struct TStoryGraph {
     std::vector<TStoryLink> Links;        // in text order
     std::vector<std::string> Missing;     // names of missing markers, each once, first seen first
     std::vector<std::size_t> Unreachable; // section indexes, ascending
+    std::vector<std::size_t> NoWayOut;    // section indexes, ascending
 };
 
 TStoryGraph ExtractStoryGraph(std::string_view text);

@@ -178,14 +178,19 @@ std::vector<TMapNode> SizeBoxes(const TStoryGraph& graph, const TMapPlan& plan) 
     std::vector<bool> unreachable(graph.Sections.size(), false);
     for (const std::size_t s : graph.Unreachable)
         unreachable[s] = true;
+    std::vector<bool> noWayOut(graph.Sections.size(), false);
+    for (const std::size_t s : graph.NoWayOut)
+        noWayOut[s] = true;
     std::vector<std::vector<std::size_t>> endLinks(graph.Sections.size());
     for (std::size_t l = 0; l < graph.Links.size(); ++l)
         if (graph.Links[l].Kind != TLinkKind::Section)
             endLinks[graph.Links[l].From].push_back(l);
     std::vector<TMapNode> boxes;
     boxes.reserve(plan.Sections.size() + 1);
-    for (const std::size_t s : plan.Sections)
+    for (const std::size_t s : plan.Sections) {
         boxes.push_back(SectionBox(graph, s, unreachable[s], endLinks[s]));
+        boxes.back().NoWayOut = noWayOut[s];
+    }
     if (plan.More > 0) {
         TMapNode more;
         more.Name = "more";

@@ -46,14 +46,18 @@ struct TMapNode {
     double Width = 0;
     double Height = 0;
     double FontSize = 10;
-    bool Dashed = false;  // an unreachable section
-    bool Missing = false; // a missing marker, drawn red
+    bool Dashed = false;   // an unreachable section
+    bool NoWayOut = false; // a section from which no ending can be reached
+    bool Missing = false;  // a missing marker, drawn red
     // The line a click on the node goes to: a section's marker line; for a
     // missing marker or an end shape, the "§POS" line of the first option
     // leading there.
     int Line = 0;
     std::vector<TMapBadge> Badges; // inside the box, along its bottom
 };
+
+// The fill of a section from which no ending can be reached, in SVG's notation.
+constexpr const char* NoWayOutFill = "#ffd699";
 
 struct TMapEdge {
     std::size_t Link = 0; // index into TStoryGraph::Links

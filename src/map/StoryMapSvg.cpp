@@ -90,8 +90,9 @@ void WriteNode(std::ostream& out, const TMapNode& node) {
     out << "<g class=\"node\">\n<title>" << Escaped(node.Name) << "</title>\n";
     out << "<rect x=\"" << node.Center.X - node.Width / 2 << "\" y=\""
         << node.Center.Y - node.Height / 2 << "\" width=\"" << node.Width << "\" height=\""
-        << node.Height << "\" fill=\"#fffff0\" stroke=\"" << color << '"'
-        << (node.Dashed ? " stroke-dasharray=\"5,2\"" : "") << "/>\n";
+        << node.Height << "\" fill=\"" << (node.NoWayOut ? NoWayOutFill : "#fffff0")
+        << "\" stroke=\"" << color << '"' << (node.Dashed ? " stroke-dasharray=\"5,2\"" : "")
+        << "/>\n";
     const double badgeRows =
         node.Badges.empty() ? 0
                             : node.Center.Y + node.Height / 2 -

@@ -23,6 +23,7 @@ namespace {
 constexpr int LineRole = 0;
 const QColor MissingColor(Qt::red);
 const QColor SectionFill(255, 255, 240);
+const QColor NoWayOutColor = QColor::fromString(NoWayOutFill);
 const QColor BadgeColor(64, 64, 64);
 
 // An arrow's curve, hit by clicks near its stroke rather than inside its bend.
@@ -138,6 +139,7 @@ void DrawNode(QGraphicsScene& scene, const TMapNode& node) {
     if (node.Dashed)
         pen.setStyle(Qt::DashLine);
     const QBrush fill = node.Shape == TMapShape::Point                  ? QBrush(Qt::black)
+                        : node.NoWayOut                                 ? QBrush(NoWayOutColor)
                         : node.Shape == TMapShape::Box && !node.Missing ? QBrush(SectionFill)
                                                                         : QBrush(Qt::white);
     auto* outline = scene.addPath(OutlineOf(node), pen, fill);

@@ -93,6 +93,17 @@ TStoryMapView::TStoryMapView(TQtRichEdit* editor, QWidget* parent)
         scopeRow->addWidget(button);
     }
     scopeRow->addStretch(1);
+    // What the marks on the boxes mean.
+    Legend = new QLabel(body);
+    Legend->setTextFormat(Qt::RichText);
+    Legend->setText(QStringLiteral("<span style=\"background:%1\">&nbsp;&nbsp;&nbsp;&nbsp;</span> "
+                                   "no way out &nbsp; <span style=\"border:1px dashed black\">"
+                                   "&nbsp;&nbsp;&nbsp;&nbsp;</span> unreachable")
+                        .arg(QLatin1String(NoWayOutFill)));
+    Legend->setToolTip(QStringLiteral("A section with no way out loops forever: no ending can be "
+                                      "reached from it. No path from the start reaches a dashed "
+                                      "section."));
+    scopeRow->addWidget(Legend);
     aroundButton_->setChecked(true);
     note_ = new QLabel(body);
     note_->setWordWrap(true);

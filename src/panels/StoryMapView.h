@@ -80,6 +80,10 @@ public:
     // Kills the running layout; the dock offers to retry.
     void CancelLayout();
 
+    // What the marks on the boxes mean: the colour of a section with no way out,
+    // and the dashed frame of an unreachable one.
+    QLabel* Legend = nullptr;
+
 signals:
     // A new map is on screen, or the note says why it could not be drawn.
     void mapShown();

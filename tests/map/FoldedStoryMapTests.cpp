@@ -27,9 +27,11 @@ const std::string Story = "<BODY>\r\n$$Start\r\nTwo words.\r\n" + Section + "SEL
                           Section + "POS Back ?= .\r\n" +
                           // 10, 11
                           Section + "POS Lost ?= Nowhere\r\n" + Section + "&\r\n" +
-                          // 12, 13, 14
-                          "$$Cave\r\nDark.\r\n" + Section + "POS Loop ?= Cave\r\n" +
-                          // 15, 16
+                          // 12, 13, 14, 15, 16: reading cannot run on from the
+                          // Cave's choice into the Attic
+                          "$$Cave\r\nDark.\r\n" + Section + "SELECT Again?\r\n" + Section +
+                          "POS Loop ?= Cave\r\n" + Section + "&\r\n" +
+                          // 17, 18
                           "$$Attic\r\nNobody comes here.\r\n";
 
 bool Inside(const TMapPoint& p, const TMapNode& node, double slack) {
@@ -188,6 +190,38 @@ TEST(FoldedStoryMap, AnEmptyStoryIsAnEmptyWholeMap) {
     const TStoryMapLayout map = LayOutWholeStory(TStoryGraph{});
     EXPECT_TRUE(map.Nodes.empty());
     EXPECT_TRUE(map.Edges.empty());
+}
+
+// A loop that no ending can be left from is filled in its own colour, in the
+// editor's scene and in the SVG alike; a section with a way out is not.
+TEST(FoldedStoryMap, SectionsWithNoWayOutAreMarked) {
+    const std::string story = "<BODY>\r\n"
+                              "$$Hall\r\n"
+                              "\xA7SELECT Where?\r\n"
+                              "\xA7POS Maze ?= Maze\r\n"
+                              "\xA7POS Leave ?= %%END\r\n"
+                              "\xA7&\r\n"
+                              "$$Maze\r\n"
+                              "\xA7SELECT Again?\r\n"
+                              "\xA7POS Left ?= Maze\r\n"
+                              "\xA7POS Right ?= Maze\r\n"
+                              "\xA7&\r\n"
+                              "<END>\r\n";
+    const TStoryGraph graph = ExtractStoryGraph(story);
+    ASSERT_EQ(graph.Sections.size(), 2u);
+    EXPECT_EQ(graph.NoWayOut, (std::vector<std::size_t>{1}));
+    const std::vector<TMapNode> boxes = SizeBoxes(graph, PlanWholeStory(graph));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(boxes[0].NoWayOut);
+    EXPECT_TRUE(boxes[1].NoWayOut);
+    TStoryMapLayout map;
+    map.Nodes = boxes;
+    const std::string svg = StoryMapLayoutSvg(graph, map);
+    const std::string filled = std::string("fill=\"") + NoWayOutFill + "\"";
+    const std::size_t first = svg.find(filled);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(svg.find(filled, first + 1), std::string::npos); // Maze alone
+    EXPECT_GT(first, svg.find("<title>s1</title>"));
 }
 
 } // namespace
