@@ -87,8 +87,6 @@ json Diagnostics(const TRequestPlace& place, TSpeller* speller) {
     AddUnstorable(place, out);
     for (const TStoryFinding& finding : place.Document.Analysis().Findings)
         out.push_back(FindingDiagnostic(place, finding));
-    // The flow findings (unreachable sections, sections with no way out) join here
-    // once the core's flow reader gives them.
     if (speller)
         AddMisspellings(place, *speller, out);
     return out;

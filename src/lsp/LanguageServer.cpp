@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 
 namespace qor::lsp {
 
@@ -42,6 +43,31 @@ TPositionEncoding NegotiateEncoding(const json& capabilities) {
                 return TPositionEncoding::Utf32;
         }
     return TPositionEncoding::Utf16;
+}
+
+// The folder of a "file:" URI's path, percent escapes decoded; empty for any other URI.
+std::string FolderOfUri(std::string_view uri) {
+    constexpr std::string_view Scheme = "file://";
+    if (uri.substr(0, Scheme.size()) != Scheme)
+        return {};
+    std::string path;
+    for (std::size_t i = Scheme.size(); i < uri.size(); ++i) {
+        const auto hex = [&](std::size_t at) {
+            const char c = uri[at];
+            return c >= '0' && c <= '9'   ? c - '0'
+                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                          : -1;
+        };
+        if (uri[i] == '%' && i + 2 < uri.size() && hex(i + 1) >= 0 && hex(i + 2) >= 0) {
+            path += static_cast<char>(hex(i + 1) * 16 + hex(i + 2));
+            i += 2;
+        } else {
+            path += uri[i];
+        }
+    }
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 const std::string& UriOf(const json& params) {
@@ -247,8 +273,10 @@ void TLanguageServer::Notification(const std::string& method, const json& params
 void TLanguageServer::Open(const json& params) {
     const json& item = params.at("textDocument");
     const std::string& uri = item.at("uri").get_ref<const std::string&>();
-    documents_.insert_or_assign(uri, TTextDocument(item.at("text").get_ref<const std::string&>(),
-                                                   item.value("version", 0LL)));
+    TTextDocument document(item.at("text").get_ref<const std::string&>(),
+                           item.value("version", 0LL));
+    document.StoryFolder = FolderOfUri(uri);
+    documents_.insert_or_assign(uri, std::move(document));
     Publish(uri);
 }
 

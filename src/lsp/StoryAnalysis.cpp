@@ -14,7 +14,7 @@ namespace {
 // The header check and the body checks, as CheckStory does them, on text that is
 // already Windows-1252 (CheckStory would take a text that happens to look like
 // UTF-8 for UTF-8 and convert it once more).
-void CheckText(TStoryAnalysis& analysis) {
+void CheckText(TStoryAnalysis& analysis, const std::string& storyFolder) {
     TLineTrackingEdit edit;
     TQOREditorRTF document(edit);
     edit.SetText(analysis.Text);
@@ -28,6 +28,13 @@ void CheckText(TStoryAnalysis& analysis) {
     }
     const std::vector<std::string> lines = LinesOf(edit);
     analysis.Findings = CheckStoryLines(lines);
+    analysis.Flow.emplace(analysis.Text, static_cast<std::size_t>(document.UserFonts.Count()));
+    const std::vector<TStoryFinding> flowFindings =
+        CheckStoryFlow(*analysis.Flow, lines, storyFolder);
+    analysis.Findings.insert(analysis.Findings.end(), flowFindings.begin(), flowFindings.end());
+    std::stable_sort(
+        analysis.Findings.begin(), analysis.Findings.end(),
+        [](const TStoryFinding& a, const TStoryFinding& b) { return a.Line < b.Line; });
     if (headerError) {
         const auto at = std::find_if(
             analysis.Findings.begin(), analysis.Findings.end(),
@@ -68,7 +75,7 @@ TStoryAnalysis AnalyseStory(const TTextDocument& document) {
         analysis.LineStarts.push_back(offset);
         offset += line.Bytes.size() + 2;
     }
-    CheckText(analysis);
+    CheckText(analysis, document.StoryFolder);
     analysis.Graph = ExtractStoryGraph(analysis.Text);
 
     if (const std::size_t body = BodyStart(analysis.Text); body > 0) {

@@ -3,6 +3,7 @@
 // sections and links, its choice blocks and where its lines start. Worked out once
 // per version and shared by every request on it.
 #include "core/StoryCheck.h"
+#include "core/StoryFlow.h"
 #include "core/StoryGraph.h"
 
 #include <cstddef>
@@ -20,6 +21,7 @@ struct TStoryAnalysis {
     std::string Text;                    // the story, CR LF after every line
     std::vector<std::size_t> LineStarts; // offset of each line in Text
     std::vector<TStoryFinding> Findings; // as --check reports them, in line order
+    std::optional<TStoryFlow> Flow;      // how the reader goes through the story
     TStoryGraph Graph;
     std::vector<TChoiceBlock> Blocks;
     int BodyLine = 0; // the 1-based "<BODY>" line, 0 for none

@@ -71,7 +71,9 @@ void TTextDocument::Apply(const std::optional<TRange>& range, std::string_view t
                           TPositionEncoding encoding) {
     analysis_.reset();
     if (!range) {
+        std::string folder = std::move(StoryFolder);
         *this = TTextDocument(text, Version);
+        StoryFolder = std::move(folder);
         return;
     }
     const auto clamp = [&](const TPosition& position) {

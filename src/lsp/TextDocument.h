@@ -45,6 +45,9 @@ public:
                TPositionEncoding encoding);
 
     long long Version = 0;
+    // The folder of the story's file, where the pictures and stories it names are
+    // sought; empty for a document that is no local file (nothing is sought).
+    std::string StoryFolder;
 
     const std::vector<TDocumentLine>& Lines() const { return lines_; }
     // The story as the core's controls hold it: the bytes of every line, each

@@ -55,7 +55,7 @@ def test_bad_input():
     server.notify("textDocument/didOpen", {"textDocument": {
         "uri": URI, "languageId": "qor", "version": 1, "text": story_text()}})
     expect("open: diagnostics", [d["message"] for d in server.diagnostics(URI, 1)],
-           ["link to missing marker 'Cliffs'"])
+           ["link to missing marker 'Cliffs'", "section 'Attic' is unreachable"])
     forest = next(i for i, text in enumerate(story_text().splitlines()) if text == "$$Forest")
 
     # Broken JSON: the protocol's parse error, with a null id.
@@ -105,7 +105,9 @@ def test_bad_input():
         "contentChanges": [{"range": {"start": {"line": forest, "character": 0},
                                       "end": {"line": forest, "character": 0}},
                             "text": "$$Cliffs\n"}]})
-    expect("change: diagnostics", server.diagnostics(URI, 2), [])
+    # The link is mended; no path reaches the Attic still.
+    expect("change: diagnostics", [d["message"] for d in server.diagnostics(URI, 2)],
+           ["section 'Attic' is unreachable"])
 
     expect("shutdown", server.call("shutdown"), {"jsonrpc": "2.0", "id": server.next_id,
                                                   "result": None})

@@ -143,12 +143,15 @@ TEST(LanguageServer, DiagnosticsFollowTheEdits) {
     const std::string story = FixtureStory();
     client.Open(story);
     json diagnostics = client.Diagnostics();
-    ASSERT_EQ(diagnostics.size(), 1u) << diagnostics.dump();
+    ASSERT_EQ(diagnostics.size(), 2u) << diagnostics.dump();
     const auto [cliffsLine, cliffsAt] = Find(story, "Cliffs");
     EXPECT_EQ(diagnostics[0]["message"], "link to missing marker 'Cliffs'");
     EXPECT_EQ(diagnostics[0]["severity"], 1);
     EXPECT_EQ(diagnostics[0]["range"]["start"],
               json({{"line", cliffsLine}, {"character", cliffsAt}}));
+    // The flow's findings come with the check's: no path reaches the Attic.
+    EXPECT_EQ(diagnostics[1]["message"], "section 'Attic' is unreachable");
+    EXPECT_EQ(diagnostics[1]["severity"], 2);
 
     // Type the missing marker and a character the story cannot hold.
     const auto [atticLine, atticAt] = Find(story, "$$Attic");
