@@ -105,9 +105,11 @@ def test_bad_input():
         "contentChanges": [{"range": {"start": {"line": forest, "character": 0},
                                       "end": {"line": forest, "character": 0}},
                             "text": "$$Cliffs\n"}]})
-    # The link is mended; no path reaches the Attic still.
+    # The link is mended, which closes the loop of Forest and Höhle: no ending can
+    # be reached now. No path reaches the Attic still.
     expect("change: diagnostics", [d["message"] for d in server.diagnostics(URI, 2)],
-           ["section 'Attic' is unreachable"])
+           ["no way out: sections 'Cliffs', 'Forest', 'H\u00f6hle' loop forever (at the start)",
+            "section 'Attic' is unreachable"])
 
     expect("shutdown", server.call("shutdown"), {"jsonrpc": "2.0", "id": server.next_id,
                                                   "result": None})

@@ -146,7 +146,8 @@ TEST_F(ProblemsDockTest, MissingPicturesAndStoriesAreSoughtBesideTheStoryFile) {
         text += line + "\r\n";
     const std::string story = folder_.PathBytes("story.qor");
     WriteBytes(folder_.Path("story.qor"), text + "<END>\r\n");
-    main_->OpenDroppedFile(story);
+    // As a dropped file opens: through the main window's command runner.
+    main_->RunFormCommand([&] { main_->OpenDroppedFile(story); });
     ASSERT_EQ(MainForm->Session.CurrentFileName, story);
     const std::vector<std::pair<int, std::string>> expected = {
         {LineOf("\xA7IMAGE <door.bmp> [1/1]"), "\xA7IMAGE of missing picture 'door.bmp'"},

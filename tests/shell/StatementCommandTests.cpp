@@ -37,9 +37,6 @@ protected:
         MainWindowTest::TearDown();
         InsertMode = TInsertMode::AtCaret;
         UpdateMode = TUpdateMode::KeyUp;
-        MainForm->Session.FileModified = false;
-        MainForm->Session.FileNamed = false;
-        MainForm->Session.CurrentFileName.clear();
     }
 
     // Loads the story and puts the caret at the start of its "Once upon a time" line.
