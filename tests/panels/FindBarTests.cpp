@@ -1,6 +1,7 @@
 // The find bar on a bare story control: the options, the count, Enter and
 // Shift+Enter through the matches, and an invalid pattern. Its menu items, Replace
 // with its undo step and colours run through the main window in tests/shell.
+#include "PanelProbes.h"
 #include "WaitFor.h"
 #include "core/QOREditorRTF.h"
 #include "panels/FindBar.h"
@@ -34,19 +35,6 @@ const std::string Story = "<BODY>\r\n"
                           "Cats and a CAT and concat.\r\n"
                           "<END>\r\n";
 
-struct TPlace {
-    int Line;
-    int Column;
-    int Length;
-    bool operator==(const TPlace& other) const {
-        return Line == other.Line && Column == other.Column && Length == other.Length;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const TPlace& place) {
-    return out << "line " << place.Line << " column " << place.Column << " length " << place.Length;
-}
-
 const std::vector<TPlace> AllCats = {{3, 4, 3}, {4, 7, 3},  {5, 14, 3}, {6, 2, 3},
                                      {7, 0, 3}, {7, 11, 3}, {7, 22, 3}};
 
@@ -74,27 +62,12 @@ protected:
         QTest::keyClicks(bar_->FindEdit, pattern);
         bar_->RefreshNow(); // the pause after typing
     }
-    void PutCaret(int line, int column) {
-        QTextCursor caret(edit_->document()->findBlockByNumber(line));
-        caret.setPosition(caret.position() + column);
-        edit_->setTextCursor(caret);
-    }
+    void PutCaret(int line, int column) { test::PutCaret(*edit_, line, column); }
     void Press(QWidget* field, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(field, Qt::Key_Return, modifiers);
     }
-    TPlace Selection() const {
-        const QTextCursor cursor = edit_->textCursor();
-        const QTextBlock block = edit_->document()->findBlock(cursor.selectionStart());
-        return {block.blockNumber(), cursor.selectionStart() - block.position(),
-                cursor.selectionEnd() - cursor.selectionStart()};
-    }
-    std::vector<TPlace> Marked() const {
-        std::vector<TPlace> places;
-        for (QTextBlock block = edit_->document()->begin(); block.isValid(); block = block.next())
-            for (const TMarkRange& range : BlockMarks(block, TMarkLayer::Search))
-                places.push_back({block.blockNumber(), range.Position, range.Length});
-        return places;
-    }
+    TPlace Selection() const { return SelectionPlace(*edit_); }
+    std::vector<TPlace> Marked() const { return SearchMarkPlaces(*edit_->document()); }
     QString Count() const { return bar_->CountLabel->text(); }
 
     QWidget window_;

@@ -1,5 +1,6 @@
 // The section quick list on its own: the markers of a text with their lines, the
 // filter, Up and Down, Enter to choose and Escape to close.
+#include "PanelProbes.h"
 #include "panels/SectionQuickList.h"
 
 #include <QLineEdit>
@@ -38,17 +39,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(quick_));
     }
 
-    QStringList Shown() const {
-        QStringList shown;
-        for (int row = 0; row < quick_->Sections->count(); ++row)
-            if (!quick_->Sections->item(row)->isHidden())
-                shown << quick_->Sections->item(row)->text();
-        return shown;
-    }
-    QString Current() const {
-        const QListWidgetItem* item = quick_->Sections->currentItem();
-        return item ? item->text() : QString();
-    }
+    QStringList Shown() const { return ShownSections(*quick_); }
+    QString Current() const { return CurrentSection(*quick_); }
     void Key(Qt::Key key) { QTest::keyClick(quick_->Filter, key); }
 
     QWidget window_;

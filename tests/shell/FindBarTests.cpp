@@ -3,6 +3,7 @@
 // their undo step and colours, and marks that leave the story untouched.
 #include "LayoutCheck.h"
 #include "MainWindowFixture.h"
+#include "PanelProbes.h"
 #include "panels/FindBar.h"
 #include "storycontrol/TextMarks.h"
 
@@ -36,19 +37,6 @@ const std::string Story = "<BODY>\r\n"
                           "Cats and a CAT and concat.\r\n"
                           "<END>\r\n";
 
-struct TPlace {
-    int Line;
-    int Column;
-    int Length;
-    bool operator==(const TPlace& other) const {
-        return Line == other.Line && Column == other.Column && Length == other.Length;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const TPlace& place) {
-    return out << "line " << place.Line << " column " << place.Column << " length " << place.Length;
-}
-
 class FindBarTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -69,27 +57,12 @@ protected:
         QTest::keyClicks(bar_->FindEdit, pattern);
         bar_->RefreshNow(); // the pause after typing
     }
-    void PutCaret(int line, int column) {
-        QTextCursor caret(edit_->document()->findBlockByNumber(line));
-        caret.setPosition(caret.position() + column);
-        edit_->setTextCursor(caret);
-    }
+    void PutCaret(int line, int column) { test::PutCaret(*edit_, line, column); }
     void Press(QWidget* field, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(field, Qt::Key_Return, modifiers);
     }
-    TPlace Selection() const {
-        const QTextCursor cursor = edit_->textCursor();
-        const QTextBlock block = edit_->document()->findBlock(cursor.selectionStart());
-        return {block.blockNumber(), cursor.selectionStart() - block.position(),
-                cursor.selectionEnd() - cursor.selectionStart()};
-    }
-    std::vector<TPlace> Marked() const {
-        std::vector<TPlace> places;
-        for (QTextBlock block = edit_->document()->begin(); block.isValid(); block = block.next())
-            for (const TMarkRange& range : BlockMarks(block, TMarkLayer::Search))
-                places.push_back({block.blockNumber(), range.Position, range.Length});
-        return places;
-    }
+    TPlace Selection() const { return SelectionPlace(*edit_); }
+    std::vector<TPlace> Marked() const { return SearchMarkPlaces(*edit_->document()); }
     QString Count() const { return bar_->CountLabel->text(); }
     // Edit > Undo acts on the focused control: the user clicks into the story first.
     void UndoInStory() {

@@ -2,6 +2,7 @@
 // markers, Enter goes to the marker's line and Escape leaves the caret. The
 // popup's own filtering is tested on its own in tests/panels.
 #include "MainWindowFixture.h"
+#include "PanelProbes.h"
 #include "panels/SectionQuickList.h"
 
 #include <QAction>
@@ -42,17 +43,8 @@ protected:
     }
 
     // The entries left by the filter, as shown.
-    QStringList Shown() const {
-        QStringList shown;
-        for (int row = 0; row < quick_->Sections->count(); ++row)
-            if (!quick_->Sections->item(row)->isHidden())
-                shown << quick_->Sections->item(row)->text();
-        return shown;
-    }
-    QString Current() const {
-        const QListWidgetItem* item = quick_->Sections->currentItem();
-        return item ? item->text() : QString();
-    }
+    QStringList Shown() const { return ShownSections(*quick_); }
+    QString Current() const { return CurrentSection(*quick_); }
     void Key(Qt::Key key) { QTest::keyClick(quick_->Filter, key); }
     int CaretLine() const { return edit_->textCursor().blockNumber() + 1; }
 
