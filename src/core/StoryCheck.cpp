@@ -374,9 +374,15 @@ TStoryFlow StoryFlowOf(const std::string& bytes) {
 }
 
 std::vector<TStoryFinding> CheckStory(const std::string& bytes, const std::string& storyFolder) {
+    if (!LooksLikeUtf8(bytes))
+        return CheckStoryText(bytes, storyFolder).Findings;
+    return CheckStoryText(Utf8ToWindows1252(bytes)->Bytes, storyFolder).Findings;
+}
+
+TStoryCheck CheckStoryText(const std::string& text, const std::string& storyFolder) {
     TLineTrackingEdit edit;
     TQOREditorRTF document(edit);
-    SetStoryText(edit, bytes);
+    edit.SetText(text);
     std::optional<TStoryFinding> headerError = ParseHeaderFinding(document, edit);
     // A header that reads well but has no "<BODY>" line after it: the editor cannot
     // rewrite it, and every viewer reads the whole story as header.
@@ -388,9 +394,10 @@ std::vector<TStoryFinding> CheckStory(const std::string& bytes, const std::strin
         }
     }
 
-    const std::vector<std::string> lines = LinesOf(edit);
+    std::vector<std::string> lines = LinesOf(edit);
     std::vector<TStoryFinding> findings = CheckStoryLines(lines);
-    const TStoryFlow flow(edit.Text(), static_cast<std::size_t>(document.UserFonts.Count()));
+    const std::size_t userFonts = static_cast<std::size_t>(document.UserFonts.Count());
+    TStoryFlow flow(edit.Text(), userFonts);
     const std::vector<TStoryFinding> flowFindings = CheckStoryFlow(flow, lines, storyFolder);
     findings.insert(findings.end(), flowFindings.begin(), flowFindings.end());
     std::stable_sort(
@@ -402,7 +409,8 @@ std::vector<TStoryFinding> CheckStory(const std::string& bytes, const std::strin
         });
         findings.insert(at, *headerError);
     }
-    return findings;
+    return {std::move(findings), std::move(lines), std::move(flow),
+            document.Keywords,   userFonts,        !headerError};
 }
 
 std::optional<std::string> Utf8FileWarning(const std::string& bytes) {

@@ -117,6 +117,18 @@ std::optional<bool> FindStoryFile(std::string_view name, const std::string& stor
 std::vector<TStoryFinding> CheckStory(const std::string& bytes,
                                       const std::string& storyFolder = {});
 
+// CheckStory's work on text that is Windows-1252 already, with what it read on the
+// way, for a caller that has more to ask of the same text.
+struct TStoryCheck {
+    std::vector<TStoryFinding> Findings; // as CheckStory gives them
+    std::vector<std::string> Lines;      // the story's lines, as the check read them
+    TStoryFlow Flow;
+    std::vector<std::string> Keywords; // the header's keyword list
+    std::size_t UserFontCount = 0;     // the user fonts the header names
+    bool HeaderRead = false;           // the header raised no error
+};
+TStoryCheck CheckStoryText(const std::string& text, const std::string& storyFolder = {});
+
 // The flow of a story file's bytes, read as CheckStory reads them (UTF-8 in its
 // Windows-1252 form, the user fonts its header names).
 TStoryFlow StoryFlowOf(const std::string& bytes);

@@ -134,6 +134,10 @@ TStoryLink ResolveLink(const TPendingOption& pending,
 } // namespace
 
 TStoryGraph ExtractStoryGraph(std::string_view text) {
+    return ExtractStoryGraph(text, TStoryFlow(text));
+}
+
+TStoryGraph ExtractStoryGraph(std::string_view text, const TStoryFlow& flow) {
     TStoryGraph graph;
     const std::vector<std::string_view> lines = SplitStoryLines(text);
     const auto [first, last] = BodyRange(lines);
@@ -186,7 +190,6 @@ TStoryGraph ExtractStoryGraph(std::string_view text) {
         graph.Links.push_back(std::move(link));
     }
     // Whether reading reaches a section is the flow's to say.
-    const TStoryFlow flow(text);
     std::unordered_map<int, const TFlowSection*> flowAt; // by 0-based marker line
     for (const TFlowSection& section : flow.Sections())
         flowAt.emplace(section.Line, &section);

@@ -30,6 +30,7 @@
 //   up); the user-font tags "§$N" and "§%" are not part of it.
 // - A section is unreachable when the story's flow (StoryFlow.h) reaches it on no
 //   path from the start, and has no way out when the flow reaches no ending from it.
+#include "StoryFlow.h"
 #include "StorySyntax.h"
 
 #include <cstddef>
@@ -68,5 +69,7 @@ struct TStoryGraph {
 };
 
 TStoryGraph ExtractStoryGraph(std::string_view text);
+// The same, with the flow of `text` already read (its user fonts do not matter here).
+TStoryGraph ExtractStoryGraph(std::string_view text, const TStoryFlow& flow);
 
 } // namespace qor

@@ -1,53 +1,11 @@
 #include "lsp/StoryAnalysis.h"
 
-#include "core/Errors.h"
-#include "core/QOREditorRTF.h"
 #include "lsp/TextDocument.h"
 #include "spelling/CheckedText.h"
 
 #include <algorithm>
 
 namespace qor::lsp {
-
-namespace {
-
-// The header check and the body checks, as CheckStory does them, on text that is
-// already Windows-1252 (CheckStory would take a text that happens to look like
-// UTF-8 for UTF-8 and convert it once more).
-void CheckText(TStoryAnalysis& analysis, const std::string& storyFolder) {
-    TLineTrackingEdit edit;
-    TQOREditorRTF document(edit);
-    edit.SetText(analysis.Text);
-    std::optional<TStoryFinding> headerError = ParseHeaderFinding(document, edit);
-    if (!headerError) {
-        try {
-            document.CheckBodyLine();
-        } catch (const EQORFileError& error) {
-            headerError = TStoryFinding{1, TFindingKind::Error, error.what()};
-        }
-    }
-    const std::vector<std::string> lines = LinesOf(edit);
-    analysis.Findings = CheckStoryLines(lines);
-    analysis.Flow.emplace(analysis.Text, static_cast<std::size_t>(document.UserFonts.Count()));
-    const std::vector<TStoryFinding> flowFindings =
-        CheckStoryFlow(*analysis.Flow, lines, storyFolder);
-    analysis.Findings.insert(analysis.Findings.end(), flowFindings.begin(), flowFindings.end());
-    std::stable_sort(
-        analysis.Findings.begin(), analysis.Findings.end(),
-        [](const TStoryFinding& a, const TStoryFinding& b) { return a.Line < b.Line; });
-    if (headerError) {
-        const auto at = std::find_if(
-            analysis.Findings.begin(), analysis.Findings.end(),
-            [&](const TStoryFinding& finding) { return finding.Line >= headerError->Line; });
-        analysis.Findings.insert(at, *headerError);
-    }
-    analysis.Blocks = ChoiceBlocksOf(lines);
-    analysis.Keywords = document.Keywords;
-    // A header that cannot be read gives no user fonts, as the editor shows it.
-    analysis.UserFontCount = headerError ? 0 : static_cast<std::size_t>(document.UserFonts.Count());
-}
-
-} // namespace
 
 std::optional<std::size_t> TStoryAnalysis::SectionNamed(std::string_view name) const {
     const auto found = ByName.find(name);
@@ -75,8 +33,16 @@ TStoryAnalysis AnalyseStory(const TTextDocument& document) {
         analysis.LineStarts.push_back(offset);
         offset += line.Bytes.size() + 2;
     }
-    CheckText(analysis, document.StoryFolder);
-    analysis.Graph = ExtractStoryGraph(analysis.Text);
+    // The text is Windows-1252 already: CheckStory would take a text that happens
+    // to look like UTF-8 for UTF-8 and convert it once more.
+    TStoryCheck check = CheckStoryText(analysis.Text, document.StoryFolder);
+    analysis.Findings = std::move(check.Findings);
+    analysis.Blocks = ChoiceBlocksOf(check.Lines);
+    analysis.Keywords = std::move(check.Keywords);
+    // A header that cannot be read gives no user fonts, as the editor shows it.
+    analysis.UserFontCount = check.HeaderRead ? check.UserFontCount : 0;
+    analysis.Graph = ExtractStoryGraph(analysis.Text, check.Flow);
+    analysis.Flow.emplace(std::move(check.Flow));
 
     if (const std::size_t body = BodyStart(analysis.Text); body > 0) {
         const auto line =

@@ -24,20 +24,6 @@
 namespace qor::test {
 namespace {
 
-// Lines from 0; "cat" in any case stands on lines 3, 4, 5, 6 and three times on 7.
-const std::string Story = "<BODY>\r\n"
-                          "$$Start\r\n"
-                          "\"Hello,\" said Anna. (An aside.)\r\n"
-                          "The cat sat on the mat.\r\n"
-                          "// the cat remark\r\n"
-                          "\xA7POS Go on ?= Cat\r\n"
-                          "$$Cat\r\n"
-                          "Cats and a CAT and concat.\r\n"
-                          "<END>\r\n";
-
-const std::vector<TPlace> AllCats = {{3, 4, 3}, {4, 7, 3},  {5, 14, 3}, {6, 2, 3},
-                                     {7, 0, 3}, {7, 11, 3}, {7, 22, 3}};
-
 class FindBarTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -49,7 +35,7 @@ protected:
         window_.resize(700, 500);
         window_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
-        edit_->SetText(Story);
+        edit_->SetText(FindBarStory);
         document_ = std::make_unique<TQOREditorRTF>(*edit_);
         document_->Highlight();
         edit_->setFocus();

@@ -14,16 +14,6 @@
 namespace qor::test {
 namespace {
 
-// Line numbers from 1: the markers are on lines 2, 4, 6 and 8.
-const std::string Story = "<BODY>\r\n"
-                          "$$Forest\r\n"
-                          "Trees.\r\n"
-                          "$$Cave #x\r\n"
-                          "Dark.\r\n"
-                          "$$Deep forest\r\n"
-                          "Deeper.\r\n"
-                          "$$Cavern\r\n"
-                          "<END>\r\n";
 const QStringList All = {"Forest   (line 2)", "Cave #x   (line 4)", "Deep forest   (line 6)",
                          "Cavern   (line 8)"};
 
@@ -34,7 +24,7 @@ protected:
         window_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
         quick_ = new TSectionQuickList(&window_);
-        quick_->ShowSections(MarkerLines(Story));
+        quick_->ShowSections(MarkerLines(QuickListStory));
         ASSERT_TRUE(quick_->isVisible());
         ASSERT_TRUE(QTest::qWaitForWindowActive(quick_));
     }
@@ -101,7 +91,7 @@ TEST_F(SectionQuickListPanel, EscapeOrNoMatchChoosesNothing) {
     EXPECT_EQ(chosen.count(), 0);
 
     // Shown again, it starts over with the whole list.
-    quick_->ShowSections(MarkerLines(Story));
+    quick_->ShowSections(MarkerLines(QuickListStory));
     EXPECT_TRUE(quick_->Filter->text().isEmpty());
     EXPECT_EQ(Shown(), All);
 }

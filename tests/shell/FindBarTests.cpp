@@ -26,23 +26,12 @@
 namespace qor::test {
 namespace {
 
-// Lines from 0; "cat" in any case stands on lines 3, 4, 5, 6 and three times on 7.
-const std::string Story = "<BODY>\r\n"
-                          "$$Start\r\n"
-                          "\"Hello,\" said Anna. (An aside.)\r\n"
-                          "The cat sat on the mat.\r\n"
-                          "// the cat remark\r\n"
-                          "\xA7POS Go on ?= Cat\r\n"
-                          "$$Cat\r\n"
-                          "Cats and a CAT and concat.\r\n"
-                          "<END>\r\n";
-
 class FindBarTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         ASSERT_TRUE(ShowWindow());
-        ShowText(Story);
+        ShowText(FindBarStory);
         EditorRTF->Highlight();
         edit_->ClearUndo();
         edit_->setFocus();
@@ -91,9 +80,6 @@ TEST_F(FindBarPlacementTest, TheStoryHasTheFocusWhenTheWindowFirstShows) {
     EXPECT_TRUE(main_->FindBar1->isHidden());
 }
 
-const std::vector<TPlace> AllCats = {{3, 4, 3}, {4, 7, 3},  {5, 14, 3}, {6, 2, 3},
-                                     {7, 0, 3}, {7, 11, 3}, {7, 22, 3}};
-
 TEST_F(FindBarTest, FindOpensTheBarUnderTheStoryAndMarksEveryMatch) {
     QTest::keyClick(edit_, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(bar_->isVisible());
@@ -125,7 +111,7 @@ TEST_F(FindBarTest, FindNextAndFindPreviousStepThroughTheMatches) {
 
 TEST_F(FindBarTest, MarkingIsNoEditNoUndoStepAndKeepsTheColours) {
     const std::vector<TFont> fonts = Fonts();
-    ASSERT_TRUE(IsColoured(Story.find("$$Cat")));
+    ASSERT_TRUE(IsColoured(FindBarStory.find("$$Cat")));
     QSignalSpy edits(&edit_->StoryDocument(), &TStoryTextDocument::edited);
     Search("cat");
     Press(bar_->FindEdit);
@@ -144,7 +130,7 @@ TEST_F(FindBarTest, MarkingIsNoEditNoUndoStepAndKeepsTheColours) {
     EXPECT_EQ(edits.count(), 0);
     EXPECT_FALSE(edit_->document()->isUndoAvailable());
     EXPECT_FALSE(MainForm->Session.FileModified);
-    EXPECT_EQ(edit_->Text(), Story);
+    EXPECT_EQ(edit_->Text(), FindBarStory);
     EXPECT_TRUE(Fonts() == fonts);
 
     // Escape closes the bar, takes the marks away and gives the story the focus.
@@ -177,7 +163,7 @@ TEST_F(FindBarTest, ReplaceSelectsAMatchThenReplacesItAndGoesOn) {
     bar_->ReplaceEdit->setText("dog");
     PutCaret(4, 0);
     bar_->ReplaceButton->click(); // the selection is no match yet: it goes to one
-    EXPECT_EQ(edit_->Text(), Story);
+    EXPECT_EQ(edit_->Text(), FindBarStory);
     EXPECT_EQ(Selection(), AllCats[1]);
 
     QTest::keyClick(bar_->ReplaceEdit, Qt::Key_Return); // Enter replaces
@@ -187,7 +173,7 @@ TEST_F(FindBarTest, ReplaceSelectsAMatchThenReplacesItAndGoesOn) {
     EXPECT_TRUE(MainForm->Session.FileModified);
 
     UndoInStory();
-    EXPECT_EQ(edit_->Text(), Story);
+    EXPECT_EQ(edit_->Text(), FindBarStory);
 }
 
 TEST_F(FindBarTest, ReplaceAllIsOneUndoStepAndTheStoryIsColouredAsAfterAFullPass) {
@@ -212,7 +198,7 @@ TEST_F(FindBarTest, ReplaceAllIsOneUndoStepAndTheStoryIsColouredAsAfterAFullPass
     EXPECT_TRUE(IsColoured(edit_->Text().find("$$Dog")));
 
     UndoInStory();
-    EXPECT_EQ(edit_->Text(), Story);
+    EXPECT_EQ(edit_->Text(), FindBarStory);
     EXPECT_FALSE(edit_->document()->isUndoAvailable());
 }
 
@@ -239,7 +225,7 @@ TEST_F(FindBarTest, AReplacementTheStoryCannotHoldReplacesNothingAndIsNamed) {
     for (QPushButton* button : {bar_->ReplaceAllButton, bar_->ReplaceButton}) {
         main_->statusBar()->clearMessage();
         button->click();
-        EXPECT_EQ(edit_->Text(), Story);
+        EXPECT_EQ(edit_->Text(), FindBarStory);
         EXPECT_FALSE(MainForm->Session.FileModified);
         EXPECT_TRUE(main_->statusBar()->currentMessage().contains(QString::fromUtf8("\u2192")));
     }

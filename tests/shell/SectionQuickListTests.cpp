@@ -15,23 +15,12 @@
 namespace qor::test {
 namespace {
 
-// Line numbers from 1: the markers are on lines 2, 4, 6 and 8.
-const std::string Story = "<BODY>\r\n"
-                          "$$Forest\r\n"
-                          "Trees.\r\n"
-                          "$$Cave #x\r\n"
-                          "Dark.\r\n"
-                          "$$Deep forest\r\n"
-                          "Deeper.\r\n"
-                          "$$Cavern\r\n"
-                          "<END>\r\n";
-
 class SectionQuickListTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         ASSERT_TRUE(ShowWindow());
-        ShowText(Story);
+        ShowText(QuickListStory);
         edit_->setTextCursor(QTextCursor(edit_->document()->findBlockByNumber(2)));
         quick_ = main_->SectionQuickList;
     }
