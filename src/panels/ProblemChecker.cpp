@@ -15,10 +15,11 @@ namespace qor {
 std::vector<TProblem> CheckStoryProblems(const std::string& bytes, const std::string& storyFolder) {
     std::vector<TProblem> problems;
     if (const std::optional<std::string> warning = Utf8FileWarning(bytes))
-        problems.push_back({1, 0, 0, TFindingKind::Warning, QString::fromStdString(*warning)});
+        problems.push_back(
+            {1, 0, 0, TFindingKind::Warning, QString::fromStdString(*warning), std::nullopt});
     for (const TStoryFinding& finding : CheckStory(bytes, storyFolder))
         problems.push_back({finding.Line, finding.Column, finding.Length, finding.Kind,
-                            DecodeWindows1252(finding.Message)});
+                            DecodeWindows1252(finding.Message), finding.Path});
     return problems;
 }
 

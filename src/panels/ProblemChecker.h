@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct TProblem {
     int Length = 0; // characters from Column
     TFindingKind Kind = TFindingKind::Error;
     QString Message;
+    // A finding on the story's flow that a reader can reach: the shortest path there.
+    std::optional<std::vector<int>> Path;
 };
 
 // What --check reports for a story's bytes, in its order: the warning of a text

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QMenu>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTreeWidget>
@@ -17,7 +18,7 @@ bool SameProblems(const std::vector<TProblem>& a, const std::vector<TProblem>& b
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const TProblem& x, const TProblem& y) {
                           return x.Line == y.Line && x.Column == y.Column && x.Length == y.Length &&
-                                 x.Kind == y.Kind && x.Message == y.Message;
+                                 x.Kind == y.Kind && x.Message == y.Message && x.Path == y.Path;
                       });
 }
 
@@ -48,6 +49,30 @@ TProblemsDock::TProblemsDock(TQtRichEdit& edit, QWidget* parent)
     // Hiding the panel (from the View menu or its own close button) rests the
     // checker; tabbing it behind another panel does not.
     connect(toggleViewAction(), &QAction::toggled, checker_, &TProblemChecker::SetActive);
+
+    // A finding a reader can reach offers to play the way there in the preview.
+    ProblemList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ProblemList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int index = ProblemList->indexOfTopLevelItem(ProblemList->itemAt(at));
+        if (!PathOf(index))
+            return;
+        QMenu menu(this);
+        const QAction* play = menu.addAction(QStringLiteral("Play to here"));
+        if (menu.exec(ProblemList->viewport()->mapToGlobal(at)) == play)
+            PlayToProblem(index);
+    });
+}
+
+const std::vector<int>* TProblemsDock::PathOf(int index) const {
+    if (index < 0 || index >= static_cast<int>(shown_.size()))
+        return nullptr;
+    const std::optional<std::vector<int>>& path = shown_[static_cast<std::size_t>(index)].Path;
+    return path ? &*path : nullptr;
+}
+
+void TProblemsDock::PlayToProblem(int index) {
+    if (const std::vector<int>* path = PathOf(index))
+        emit playPathRequested(*path);
 }
 
 void TProblemsDock::ShowProblems() {

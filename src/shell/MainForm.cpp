@@ -5,6 +5,7 @@
 #include "panels/LinkCompleter.h"
 #include "panels/ProblemChecker.h"
 #include "panels/ProblemsDock.h"
+#include "panels/StoryPreview.h"
 #include "panels/StoryStatusBar.h"
 #include "panels/ViewOptions.h"
 #include "settings/IniFile.h"
@@ -87,6 +88,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
     CreateProblemsAndSections();
     CreateStoryMap();
+    CreatePreview();
     BuildMainMenu(*this);
 
     viewOptions_ = new TViewOptions(RTFEdit);
@@ -228,6 +230,7 @@ void TMainForm::ShowFileState() {
         ProblemsDock->Checker().SetStoryFolder(
             path.isEmpty() ? std::string()
                            : QFile::encodeName(QFileInfo(path).absolutePath()).toStdString());
+        PreviewDock->SetStoryFile(path);
     }
     setWindowModified(Session.FileModified);
     statusFields_->SetModified(Session.FileModified);

@@ -30,6 +30,7 @@ class TLinkCompleter;
 class TStoryMapView;
 class TFindBar;
 class TProblemsDock;
+class TStoryPreview;
 class TSectionQuickList;
 class TViewOptions;
 class TRecentFiles;
@@ -94,10 +95,13 @@ public:
     QAction* FindPrevious1 = nullptr;
     TFindBar* FindBar1 = nullptr; // under the story, hidden until Find or Replace
     QAction* GoToSection1 = nullptr;
+    QAction* PlayFromHere1 = nullptr;
     QMenu* View1 = nullptr;
     QAction* Problems1 = nullptr;
     QAction* StoryMap1 = nullptr;
     TStoryMapView* StoryMapView1 = nullptr; // a dock, hidden until View > Story Map
+    QAction* Preview1 = nullptr;
+    TStoryPreview* PreviewDock = nullptr; // a dock, hidden until View > Preview
     QAction* LineNumbers1 = nullptr;
     QAction* WordWrap1 = nullptr;
     QAction* ZoomIn1 = nullptr;
@@ -190,6 +194,8 @@ public:
     TViewOptions& ViewOptions() const { return *viewOptions_; }
     TRecentFiles& RecentFiles() const { return *recentFiles_; }
     // Shows or hides the story map (StoryMapCommands.cpp).
+    // Plays the shortest path to the caret's line in the preview (PreviewCommands.cpp).
+    void PlayFromHere1Click();
     // Info menu.
     void Programinfo1Click();
     void Legalnotice1Click();
@@ -259,6 +265,9 @@ private:
     void CreateFindBar();
     void CreateStoryMap();
     void CreateProblemsAndSections();
+    void CreatePreview();
+    // Brings the preview on screen with the keys, to play in it.
+    void ShowPreview();
     void MoveCaretTo(int position);
 
     TEditActions* editActions_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "panels/ProblemsDock.h"
 #include "panels/StoryMapView.h"
+#include "panels/StoryPreview.h"
 #include "shell/MainForm.h"
 
 #include <QAction>
@@ -35,6 +36,10 @@ QAction* ProblemsDockAction(TMainForm& form) {
 
 QAction* StoryMapDockAction(TMainForm& form) {
     return form.StoryMapView1->toggleViewAction();
+}
+
+QAction* PreviewDockAction(TMainForm& form) {
+    return form.PreviewDock->toggleViewAction();
 }
 
 struct TMenuTable {
@@ -101,6 +106,8 @@ const TMenuTable MainMenu[] = {
         Separator,
         {&TMainForm::GoToSection1, "Go to &Section...", "Ctrl+Shift+O",
          &TMainForm::GoToSection1Click},
+        {&TMainForm::PlayFromHere1, "Play from &Here", "Ctrl+Shift+Return",
+         &TMainForm::PlayFromHere1Click, nullptr, "Ctrl+Shift+Enter"},
     }},
     {&TMainForm::View1, "&View", {
         {&TMainForm::LineNumbers1, "Line &Numbers", nullptr, &TMainForm::LineNumbers1Click},
@@ -112,6 +119,7 @@ const TMenuTable MainMenu[] = {
         Separator,
         {&TMainForm::Problems1, "&Problems", "Ctrl+Shift+M", nullptr, nullptr, nullptr, ProblemsDockAction},
         {&TMainForm::StoryMap1, "Story &Map", nullptr, nullptr, nullptr, nullptr, StoryMapDockAction},
+        {&TMainForm::Preview1, "Pre&view", "Ctrl+Shift+P", nullptr, nullptr, nullptr, PreviewDockAction},
     }},
     {&TMainForm::Info1, "&Info", {
         {&TMainForm::Programinfo1, "&Programinfo", "F10", &TMainForm::Programinfo1Click},
