@@ -80,7 +80,22 @@ TControlText ControlTextOf(std::string_view text, const std::vector<std::string_
     return result;
 }
 
+TStoryColouring ColouringOf(std::string_view text, const std::vector<std::string_view>& lines,
+                            std::size_t userFontCount) {
+    TControlText control = ControlTextOf(text, lines);
+    const std::vector<std::string> keywords(std::begin(HighlightedKeywords),
+                                            std::end(HighlightedKeywords));
+    TStoryColouring colouring;
+    colouring.Runs = ComputeStoryRuns(control.Text, keywords, userFontCount);
+    colouring.LineStarts = std::move(control.Starts);
+    return colouring;
+}
+
 } // namespace
+
+TStoryColouring StoryColouringOf(std::string_view text, std::size_t userFontCount) {
+    return ColouringOf(text, SplitStoryLines(text), userFontCount);
+}
 
 TStoryFlow::TStoryFlow(std::string_view text, std::size_t userFontCount) {
     const std::vector<std::string_view> lines = SplitStoryLines(text);
@@ -100,10 +115,11 @@ TStoryFlow::TStoryFlow(std::string_view text, std::size_t userFontCount) {
 
 void TStoryFlow::CountWords(std::string_view text, const std::vector<std::string_view>& lines,
                             std::size_t userFontCount) {
-    const TControlText control = ControlTextOf(text, lines);
-    const std::vector<std::string> keywords(std::begin(HighlightedKeywords),
-                                            std::end(HighlightedKeywords));
-    const std::vector<TFontRun> runs = ComputeStoryRuns(control.Text, keywords, userFontCount);
+    auto colouring =
+        std::make_shared<const TStoryColouring>(ColouringOf(text, lines, userFontCount));
+    const std::vector<TFontRun>& runs = colouring->Runs;
+    const std::vector<std::size_t>& starts = colouring->LineStarts;
+    colouring_ = std::move(colouring);
 
     words_.assign(static_cast<std::size_t>(bodyEnd_ - bodyFirst_), 0);
     std::size_t run = 0;
@@ -111,7 +127,7 @@ void TStoryFlow::CountWords(std::string_view text, const std::vector<std::string
         const std::string_view line = lines[static_cast<std::size_t>(i)];
         if (IsStatementLine(line))
             continue;
-        const std::size_t start = control.Starts[static_cast<std::size_t>(i)];
+        const std::size_t start = starts[static_cast<std::size_t>(i)];
         int words = 0;
         bool inWord = false;
         bool hasWordByte = false;

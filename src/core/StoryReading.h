@@ -18,6 +18,7 @@
 #include "StoryFlow.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +39,7 @@ struct TReaderLooks {
     std::vector<TFont> UserFonts;
     bool UseFormatSpeech = true;
     bool UseFormatComment = true;
-    std::string Title; // the header's title, Windows-1252
+    std::string StoryTitle; // the header's title, Windows-1252
 };
 TReaderLooks ReaderLooksOf(std::string_view text);
 
@@ -84,6 +85,8 @@ public:
     // `text`: the story (Windows-1252, any line ends); `userFontCount`: the user
     // fonts its header names, as for TStoryFlow.
     TStoryReader(std::string_view text, std::size_t userFontCount);
+    // The same, on the colouring `flow` made of the same `text`: no second colouring.
+    TStoryReader(std::string_view text, const TStoryFlow& flow);
 
     // What the reader sees of the lines [from, to): at most `maxItems` items.
     TReaderPage Read(int from, int to, std::size_t maxItems = static_cast<std::size_t>(-1)) const;
@@ -92,7 +95,15 @@ public:
     std::string Prompt(const TFlowBlock& block) const;
 
 private:
-    // Filled by the implementation.
+    void ReadText(std::string_view text);
+    // Appends the shown pieces of a text line to `spans`.
+    void ReadTextLine(int line, std::vector<TReaderSpan>& spans) const;
+
+    std::string text_;
+    std::vector<std::string_view> lines_; // into text_
+    int bodyFirst_ = 0;
+    int bodyEnd_ = 0;
+    std::shared_ptr<const TStoryColouring> colouring_;
 };
 
 // A play through the story: the options picked and where each led.
