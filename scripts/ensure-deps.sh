@@ -12,7 +12,7 @@ packages=(
     libhunspell-dev hunspell-en-us hunspell-en-gb
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-liberation
-    xvfb xdotool x11-utils openbox
+    xvfb xdotool xclip x11-utils openbox
     python3
     cmark-gfm
     neovim

@@ -6,7 +6,7 @@ namespace qor {
 
 TPreviewStory::TPreviewStory(std::string text)
     : Text(std::move(text)), Looks(ReaderLooksOf(Text)), Flow(Text, Looks.UserFonts.size()),
-      Reader(Text, Looks.UserFonts.size()) {}
+      Reader(Text, Flow) {}
 
 TPreviewStop PlayOn(const TPreviewStory& story, const TFlowPath& path, std::size_t pageItems) {
     TPreviewStop stop;

@@ -4,9 +4,9 @@
 #include "widgets/FontConversion.h"
 #include "widgets/Windows1252.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QImage>
-#include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -181,7 +181,8 @@ void TPreviewText::FitPictures() {
 }
 
 int TPreviewText::LineAt(const QPoint& point) const {
-    const QPointF at = point + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPointF at =
+        point + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const int position = document()->documentLayout()->hitTest(at, Qt::FuzzyHit);
     if (position < 0)
         return -1;

@@ -57,9 +57,9 @@ TProblemsDock::TProblemsDock(TQtRichEdit& edit, QWidget* parent)
         if (!PathOf(index))
             return;
         QMenu menu(this);
-        const QAction* play = menu.addAction(QStringLiteral("Play to here"));
-        if (menu.exec(ProblemList->viewport()->mapToGlobal(at)) == play)
-            PlayToProblem(index);
+        connect(menu.addAction(QStringLiteral("Play to here")), &QAction::triggered, this,
+                [this, index] { PlayToProblem(index); });
+        menu.exec(ProblemList->viewport()->mapToGlobal(at));
     });
 }
 

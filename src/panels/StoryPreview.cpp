@@ -191,8 +191,8 @@ void TStoryPreview::ReadingFinished(const std::shared_ptr<TReading>& reading) {
     }
     story_ = reading->Story;
     storyRevision_ = revision_;
-    const bool sameStop = !reading->ToLine && !stop_.Play.Stops.empty() &&
-                          reading->Stop.Play.Path == stop_.Play.Path;
+    const bool sameStop =
+        !reading->ToLine && !stop_.Play.Stops.empty() && reading->Stop.Play.Path == stop_.Play.Path;
     QString note;
     if (reading->ToLine) {
         toLine_.reset();
@@ -310,10 +310,10 @@ void TStoryPreview::ShowBreadcrumb() {
     QStringList sections;
     for (const std::string& name : stop_.Sections)
         sections << DecodeWindows1252(name);
-    Breadcrumb->setText(QStringLiteral("Path: %1   %2")
-                            .arg(path.empty() ? QStringLiteral("(start)")
-                                              : QString::fromStdString(path),
-                                 sections.join(QStringLiteral(" \u203A "))));
+    Breadcrumb->setText(
+        QStringLiteral("Path: %1   %2")
+            .arg(path.empty() ? QStringLiteral("(start)") : QString::fromStdString(path),
+                 sections.join(QStringLiteral(" \u203A "))));
 }
 
 void TStoryPreview::ClearOptions() {
@@ -346,8 +346,8 @@ void TStoryPreview::ShowChoiceOrEnding() {
             const QString key = option.Key ? QString(QChar::fromLatin1(option.Key)).toUpper()
                                            : QString::number(i + 1);
             auto* button = new QPushButton(
-                QStringLiteral("[%1]  %2").arg(key, EscapedForButton(
-                                                        DecodeWindows1252(option.Description))),
+                QStringLiteral("[%1]  %2")
+                    .arg(key, EscapedForButton(DecodeWindows1252(option.Description))),
                 choicePanel_);
             SetLabelFont(*button, looks.Control);
             button->setFocusPolicy(Qt::NoFocus); // the keys stay with the preview
@@ -362,16 +362,16 @@ void TStoryPreview::ShowChoiceOrEnding() {
         SetLabelFont(*Ending, looks.ControlHead);
         if (at.Ending == TEndingKind::Open) {
             openTarget_ = OpenPath(at.File);
-            Ending->setText(QStringLiteral("The story goes on in %1.")
-                                .arg(DecodeWindows1252(at.File)));
+            Ending->setText(
+                QStringLiteral("The story goes on in %1.").arg(DecodeWindows1252(at.File)));
             OpenButton->setText(QStringLiteral("Go on in %1")
                                     .arg(EscapedForButton(QFileInfo(openTarget_).fileName())));
             OpenButton->setEnabled(QFileInfo(openTarget_).isFile());
             OpenButton->show();
         } else {
-            Ending->setText(QStringLiteral("The story ends here (%1).")
-                                .arg(QString::fromStdString(
-                                    std::string(EndingKindName(at.Ending)))));
+            Ending->setText(
+                QStringLiteral("The story ends here (%1).")
+                    .arg(QString::fromStdString(std::string(EndingKindName(at.Ending)))));
         }
         Ending->show();
         break;
@@ -430,25 +430,30 @@ bool TStoryPreview::PickByKey(const QKeyEvent& event) {
     return false;
 }
 
-void TStoryPreview::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
+bool TStoryPreview::HandleKey(const QKeyEvent& event) {
+    if (event.modifiers() & ~Qt::KeypadModifier)
+        return PickByKey(event);
+    switch (event.key()) {
+    case Qt::Key_Escape:
         edit_.setFocus(); // back to writing
-        return;
+        return true;
+    case Qt::Key_Backspace:
+        Back();
+        return true;
+    default:
+        return PickByKey(event);
     }
-    if (!PickByKey(*event))
+}
+
+void TStoryPreview::keyPressEvent(QKeyEvent* event) {
+    if (!HandleKey(*event))
         QDockWidget::keyPressEvent(event);
 }
 
 bool TStoryPreview::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Text && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape) {
-            edit_.setFocus();
-            return true;
-        }
-        if (PickByKey(*key))
-            return true;
-    }
+    if (watched == Text && event->type() == QEvent::KeyPress &&
+        HandleKey(*static_cast<QKeyEvent*>(event)))
+        return true;
     return QDockWidget::eventFilter(watched, event);
 }
 

@@ -4,9 +4,10 @@
 // The dock shows what the reader reads now (the stretch since the last choice) in
 // the header's fonts on the editor's background, and below it the choice with one
 // button per option, or the ending. A key letter (or the number of an option
-// without one) picks an option; Back takes back one choice, Restart goes to the
-// start; the bar on top shows the path ("2/1/3") and the sections passed. A click
-// on shown text puts the editor's caret on its line.
+// without one) picks an option; Back (Backspace) takes back one choice, Restart
+// goes to the start, Escape gives the keys back to the story; the bar on top shows
+// the path ("2/1/3") and the sections passed. A click on shown text puts the
+// editor's caret on its line.
 //
 // The preview follows the text: 500 ms after typing pauses, while the dock is on
 // screen (and once when it comes on screen), a worker thread reads a copy of the
@@ -108,6 +109,9 @@ private:
     void ClearOptions();
     void ReadMore();
     void ReadMoreSoon();
+    // Escape goes back to the story, Backspace takes back a choice, a key letter
+    // or number picks an option.
+    bool HandleKey(const QKeyEvent& event);
     bool PickByKey(const QKeyEvent& event);
     void MoveCaretTo(int line);
     QString StoryFolder() const;
@@ -122,9 +126,9 @@ private:
 
     std::shared_ptr<const TPreviewStory> story_; // the reading shown
     TPreviewStop stop_;
-    int next_ = 0; // where the stretch shown goes on
-    TFlowPath wanted_; // the path asked for; a replay may fit less of it
-    std::optional<int> toLine_; // Play from Here waits for its reading
+    int next_ = 0;               // where the stretch shown goes on
+    TFlowPath wanted_;           // the path asked for; a replay may fit less of it
+    std::optional<int> toLine_;  // Play from Here waits for its reading
     std::uint64_t revision_ = 0; // counts the text's changes
     std::uint64_t storyRevision_ = 0;
     bool running_ = false;

@@ -106,6 +106,7 @@ const TMenuTable MainMenu[] = {
         Separator,
         {&TMainForm::GoToSection1, "Go to &Section...", "Ctrl+Shift+O",
          &TMainForm::GoToSection1Click},
+        Separator,
         {&TMainForm::PlayFromHere1, "Play from &Here", "Ctrl+Shift+Return",
          &TMainForm::PlayFromHere1Click, nullptr, "Ctrl+Shift+Enter"},
     }},

@@ -107,6 +107,16 @@ class Desktop:
     def type(self, text):
         self._xdotool("type", "--delay", "20", "--", text)
 
+    def clipboard(self):
+        """The text on the clipboard, as a program pasting it gets it; "" for none."""
+        xclip = shutil.which("xclip")
+        if not xclip:
+            raise Failure("xclip is missing (scripts/ensure-deps.sh installs it)")
+        done = subprocess.run([xclip, "-selection", "clipboard", "-o"], env=self._env,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, timeout=self.step_timeout)
+        return done.stdout.decode("utf-8", "replace") if done.returncode == 0 else ""
+
     # ---- Plumbing ----
 
     def _poll(self, probe, timeout, may_give_up=True):

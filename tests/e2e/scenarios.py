@@ -1,6 +1,7 @@
 """The end-to-end scenarios: each drives the real editor from the keyboard."""
 
 import os
+import shutil
 import time
 
 from desktop import STEP_TIMEOUT, Failure
@@ -344,6 +345,67 @@ def window_place_survives_restarts(s: ScenarioRun):
                     run, kept, WINDOW_PLACE))
 
 
+SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
+                      "sample.qor")
+
+
+def preview_shows(s: ScenarioRun, wanted, unwanted=None):
+    """Copies the preview's text (Select All, Copy: the preview has the keys) until it
+    holds `wanted` and not `unwanted`; returns it."""
+    copied = [""]
+
+    def probe():
+        s.desktop.key("ctrl+a", "ctrl+c")
+        copied[0] = s.desktop.clipboard()
+        return wanted in copied[0] and (unwanted is None or unwanted not in copied[0])
+
+    if not s.desktop.poll(probe):
+        raise Failure("the preview does not show %r%s; it shows %r" % (
+            wanted, "" if unwanted is None else " without %r" % unwanted, copied[0]))
+    return copied[0]
+
+
+def preview_plays_and_follows_an_edit(s: ScenarioRun):
+    s.copy_fixture(DEFAULT_SETTINGS, SETTINGS_FILE)
+    story = s.path("sample.qor")
+    shutil.copyfile(SAMPLE, story)
+    with open(story, "rb") as f:
+        lines = f.read().split(b"\r\n")
+    shore = "The wind tears at your coat as you reach the old lighthouse."
+    tower = "The keeper turns around."
+    s.start(story)
+    s.close_splash()
+    s.focus_main()
+
+    # View > Preview opens on the start, and its keys pick the options: C climbs to
+    # the tower, Y goes back down to the shore.
+    s.desktop.key("ctrl+shift+p")
+    preview_shows(s, shore)
+    s.desktop.key("c")
+    preview_shows(s, tower, shore)
+    s.desktop.key("y")
+    preview_shows(s, shore, tower)
+
+    # Escape gives the story the keys; a line of the shore is edited.
+    s.desktop.key("Escape", "ctrl+Home")
+    s.desktop.key(*["Down"] * lines.index(shore.encode()), "Home")
+    s.desktop.type("Gulls cry. ")
+
+    # Closed and opened again, the preview has the keys and shows the edit where
+    # the reader was: Back (Backspace) takes back the second choice, to the tower.
+    s.desktop.key("ctrl+shift+p", "ctrl+shift+p")
+    preview_shows(s, "Gulls cry. " + shore, tower)
+    s.desktop.key("BackSpace")
+    preview_shows(s, tower, shore)
+
+    s.focus_main()
+    s.desktop.key("ctrl+alt+x")
+    s.answer("Quit Editor", "n")
+    status = s.editor.wait_exit()
+    if status != 0:
+        raise Failure("the editor ended with status %s" % status)
+
+
 SCENARIOS = [
     ("first-start", first_start_writes_the_default_settings),
     ("save-typed-line", typed_line_is_saved_to_the_story_given),
@@ -355,4 +417,5 @@ SCENARIOS = [
     ("quit-while-mapping", quit_while_the_map_lays_out),
     ("window-place", window_place_survives_restarts),
     ("colour-enter-once", colour_dialog_enter_accepts_once),
+    ("preview-plays", preview_plays_and_follows_an_edit),
 ]

@@ -39,34 +39,35 @@ std::string Header(bool speech, bool comment) {
                        "<UFONT>\r\n"
                        "Impact/16//123456\r\n"
                        "<CONTROLS>\r\n") +
-           "useFormatSpeech=" + (speech ? "1" : "0") + "\r\nuseFormatComment=" +
-           (comment ? "1" : "0") + "\r\n<TITLE>\r\nTest\r\n<BODY>\r\n";
+           "useFormatSpeech=" + (speech ? "1" : "0") +
+           "\r\nuseFormatComment=" + (comment ? "1" : "0") + "\r\n<TITLE>\r\nTest\r\n<BODY>\r\n";
 }
 
-const char* const Body = "$$Start\r\n"
-                         "\xA7TITLE Chapter One\r\n"
-                         "The hall is quiet. \"Hello,\" says Anna. (An aside.) \xA7$1Big\xA7% words.\r\n"
-                         "\xA7IMAGE <missing.bmp> [10/10]\r\n"
-                         "\xA7SELECT Where now?\r\n"
-                         "\xA7POS Go to the cellar ?= Cellar #C\r\n"
-                         "\xA7POS Climb the tower ?= Tower #T\r\n"
-                         "\xA7POS Stop here ?= %%END\r\n"
-                         "\xA7POS Read on elsewhere ?= %%OPEN <next.qor>\r\n"
-                         "\xA7&\r\n"
-                         "$$Cellar\r\n"
-                         "It is dark in the cellar.\r\n"
-                         "\xA7SELECT Go on?\r\n"
-                         "\xA7POS Back up ?= Start #B\r\n"
-                         "\xA7POS Down ?= Deep\r\n"
-                         "\xA7&\r\n"
-                         "$$Deep\r\n"
-                         "The deepest room.\r\n"
-                         "\xA7SELECT Last?\r\n"
-                         "\xA7POS Finish ?= %%CLOSE #F\r\n"
-                         "\xA7&\r\n"
-                         "$$Tower\r\n"
-                         "Wind at the top.\r\n"
-                         "<END>\r\n";
+const char* const Body =
+    "$$Start\r\n"
+    "\xA7TITLE Chapter One\r\n"
+    "The hall is quiet. \"Hello,\" says Anna. (An aside.) \xA7$1Big\xA7% words.\r\n"
+    "\xA7IMAGE <missing.bmp> [10/10]\r\n"
+    "\xA7SELECT Where now?\r\n"
+    "\xA7POS Go to the cellar ?= Cellar #C\r\n"
+    "\xA7POS Climb the tower ?= Tower #T\r\n"
+    "\xA7POS Stop here ?= %%END\r\n"
+    "\xA7POS Read on elsewhere ?= %%OPEN <next.qor>\r\n"
+    "\xA7&\r\n"
+    "$$Cellar\r\n"
+    "It is dark in the cellar.\r\n"
+    "\xA7SELECT Go on?\r\n"
+    "\xA7POS Back up ?= Start #B\r\n"
+    "\xA7POS Down ?= Deep\r\n"
+    "\xA7&\r\n"
+    "$$Deep\r\n"
+    "The deepest room.\r\n"
+    "\xA7SELECT Last?\r\n"
+    "\xA7POS Finish ?= %%CLOSE #F\r\n"
+    "\xA7&\r\n"
+    "$$Tower\r\n"
+    "Wind at the top.\r\n"
+    "<END>\r\n";
 
 std::string Story(bool speech = true, bool comment = true) {
     return Header(speech, comment) + Body;
@@ -129,7 +130,8 @@ TEST_F(StoryPreviewTest, ShowsEachPieceInTheHeadersFontAsTheSwitchesSay) {
         bool speech;
         bool comment;
     };
-    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+    for (const Case c :
+         {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
         SCOPED_TRACE(testing::Message() << "speech " << c.speech << " comment " << c.comment);
         Load(Story(c.speech, c.comment));
         ASSERT_TRUE(WaitShown());
@@ -171,9 +173,13 @@ TEST_F(StoryPreviewTest, KeyLettersAndNumbersPickOptionsBackAndRestartReturn) {
     EXPECT_TRUE(preview_->Breadcrumb->text().contains("Cellar"));
     EXPECT_TRUE(preview_->Breadcrumb->text().contains("Deep"));
 
-    QTest::mouseClick(preview_->BackButton, Qt::LeftButton);
+    QTest::keyClick(preview_->Text, Qt::Key_Backspace);
     EXPECT_EQ(preview_->Path(), (TFlowPath{1}));
     EXPECT_TRUE(Shown().contains("It is dark in the cellar."));
+    QTest::mouseClick(preview_->BackButton, Qt::LeftButton);
+    EXPECT_EQ(preview_->Path(), TFlowPath{});
+    Key("c2");
+    EXPECT_EQ(preview_->Path(), (TFlowPath{1, 2}));
     QTest::mouseClick(preview_->RestartButton, Qt::LeftButton);
     EXPECT_EQ(preview_->Path(), TFlowPath{});
     EXPECT_FALSE(preview_->BackButton->isEnabled());

@@ -44,9 +44,9 @@ TEST_F(SectionQuickListTest, ListsEveryMarkerWithItsLineInTheSearchMenu) {
     EXPECT_EQ(main_->GoToSection1->text(), "Go to &Section...");
     EXPECT_EQ(main_->GoToSection1->shortcut(), QKeySequence("Ctrl+Shift+O"));
     const QList<QAction*> items = main_->Search1->actions();
-    ASSERT_GE(items.size(), 2);
-    EXPECT_EQ(items.last(), main_->GoToSection1);
-    EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+    const qsizetype index = items.indexOf(main_->GoToSection1);
+    ASSERT_GE(index, 1);
+    EXPECT_TRUE(items[index - 1]->isSeparator());
 
     Open();
     EXPECT_EQ(quick_->parentWidget(), main_);
