@@ -14,6 +14,10 @@
 //   it must cost no more than the coloured keystroke alone. And one check of the
 //   whole story after an edit: its wall time, run on the checker's thread, and
 //   what it costs the GUI thread (copying the text, showing the findings).
+// - The same coloured keystroke in the 80,000-line story with the preview dock on
+//   screen (View > Preview, following the text), against the same control without
+//   colouring: it must stay within 0.1 of the coloured keystroke's ratio, as the
+//   preview only notes the edit and reads the text once typing pauses.
 // - A double quote typed at the top of the 50 MB story's body, which colours all
 //   that follows as speech: its time, no goal.
 // - Opening the 80,000-line story (LoadFromFile: read, parse, rewrite the header,
@@ -27,20 +31,26 @@
 #include "LongLineBench.h"
 #include "StoryGenerator.h"
 #include "core/QOREditorRTF.h"
+#include "panels/PreviewText.h"
 #include "panels/ProblemChecker.h"
 #include "panels/SpellChecker.h"
+#include "panels/StoryPreview.h"
 #include "spelling/DictionaryFolders.h"
 #include "spelling/Speller.h"
 #include "storycontrol/QtRichEdit.h"
 #include "widgets/FontSubstitutes.h"
 #include "widgets/Windows1252.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <chrono>
@@ -279,6 +289,82 @@ bool MeasureKeystroke(const QTemporaryDir& folder, std::size_t lines, const std:
     return unchanged;
 }
 
+// The coloured keystroke in the middle of the story with and without the preview on
+// screen. Before each of its rounds (untimed) the preview is made and has read the
+// story and shown it; for the other rounds it is gone.
+void MeasurePreviewKeystroke(const QTemporaryDir& folder, std::size_t lines,
+                             const std::string& tag) {
+    const std::string path = WriteStory(folder, lines);
+    TQtRichEdit edit;
+    Show(edit);
+    TQOREditorRTF document(edit);
+    document.LoadFromFile(path);
+    bool colouring = true;
+    edit.OnKeyUp = [&](std::uint16_t&) {
+        if (colouring)
+            document.HighlightEdits();
+    };
+    PutCaretAt(edit, 0.5);
+    std::unique_ptr<TStoryPreview> preview;
+    std::size_t roundsDone = 0;
+    const auto type = [&] {
+        Key(edit, Qt::Key_X, "x");
+        Settle(edit);
+    };
+    const std::vector<TTimes> ms = InterleavedMedians(
+        31,
+        {
+            [&] {
+                colouring = true;
+                type();
+            },
+            [&] {
+                colouring = false;
+                type();
+            },
+            [&] {
+                colouring = true;
+                type();
+            },
+        },
+        [&] {
+            colouring = true;
+            Key(edit, Qt::Key_Backspace, "\b");
+            Settle(edit);
+            preview.reset();
+            if (++roundsDone % 3 == 2) {
+                preview = std::make_unique<TStoryPreview>(edit);
+                preview->resize(400, 480);
+                preview->show();
+                QElapsedTimer waited;
+                waited.start();
+                while (!(preview->UpToDate() && !preview->Pending()) && waited.elapsed() < 60000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                // What the preview shows laid out and drawn, as after a pause.
+                QTextDocument* shown = preview->Text->document();
+                shown->documentLayout()->blockBoundingRect(shown->lastBlock());
+                preview->repaint();
+                QCoreApplication::processEvents();
+            }
+            // Typing goes on: the first keystroke after the preview read the story, or
+            // after it was dropped, pays once (about half a millisecond here) for the
+            // memory that went through; every round is timed after such a keystroke.
+            type();
+            Key(edit, Qt::Key_Backspace, "\b");
+            Settle(edit);
+        });
+    std::printf("%7zu lines, one keystroke in the middle with the preview on screen:\n", lines);
+    Report("keystroke + HighlightEdits + repaint", ms[0]);
+    Report("  against: same control, no colouring", ms[1], &ms[0]);
+    Report("with the preview on screen", ms[2]);
+    Report("  against: same control, no colouring", ms[1], &ms[2]);
+    Report("  against: coloured, no preview", ms[0], &ms[2]);
+    Bench("keystroke_ratio_preview_" + tag, ms[2].Cpu / ms[1].Cpu);
+    Bench("keystroke_ratio_wall_preview_" + tag, ms[2].Wall / ms[1].Wall);
+    Bench("keystroke_preview_ms_" + tag, ms[2].Wall);
+    std::printf("  coloured keystroke ratio of the same run: %.3g\n", ms[0].Cpu / ms[1].Cpu);
+}
+
 void MeasureOpening(const QTemporaryDir& folder, std::size_t lines, double goal) {
     const std::string path = WriteStory(folder, lines);
     QFile file(QString::fromStdString(path));
@@ -321,7 +407,7 @@ int main(int argc, char** argv) {
                 "build type Release for figures worth reading)\n");
     std::printf("  %-44s %12s %12s   %s\n\n", "", "wall", "processor",
                 "coloured / this: wall, processor");
-    // An argument picks one measurement (for a profiler): 20000, 80000, big, open,
+    // An argument picks one measurement (for a profiler): 20000, 80000, preview, big, open,
     // longline (a 1 MB line) or longline10 (a 10 MB line);
     // "spelling" and "big-spelling" measure keystrokes with the spell checker attached.
     const QString only = argc > 1 ? QString(argv[1]) : QString();
@@ -334,6 +420,8 @@ int main(int argc, char** argv) {
         unchanged = qor::MeasureKeystroke(folder, 80000, "80k", 1.3,
                                           {{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}}) &&
                     unchanged;
+    if (only.isEmpty() || only == "80000" || only == "preview")
+        qor::MeasurePreviewKeystroke(folder, 80000, "80k");
     if (only.isEmpty() || only == "big")
         unchanged = qor::MeasureKeystroke(folder, qor::BigStoryLines, "50mb", 1.5,
                                           {{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}}, true) &&

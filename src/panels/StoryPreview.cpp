@@ -307,9 +307,15 @@ void TStoryPreview::Show(TPreviewStop stop, bool keepPlace) {
 
 void TStoryPreview::ShowBreadcrumb() {
     const std::string path = PathText(stop_.Play.Path);
+    // The latest sections: a long run-on passes thousands.
+    constexpr std::size_t shownSections = 12;
     QStringList sections;
-    for (const std::string& name : stop_.Sections)
-        sections << DecodeWindows1252(name);
+    const std::size_t first =
+        stop_.Sections.size() > shownSections ? stop_.Sections.size() - shownSections : 0;
+    if (first > 0)
+        sections << QStringLiteral("\u2026");
+    for (std::size_t i = first; i < stop_.Sections.size(); ++i)
+        sections << DecodeWindows1252(stop_.Sections[i]);
     Breadcrumb->setText(
         QStringLiteral("Path: %1   %2")
             .arg(path.empty() ? QStringLiteral("(start)") : QString::fromStdString(path),
