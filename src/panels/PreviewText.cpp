@@ -54,8 +54,8 @@ QImage WithTransparent(QImage image, TColor transparent) {
 TPreviewText::TPreviewText(QWidget* parent) : QTextEdit(parent) {
     setReadOnly(true);
     setUndoRedoEnabled(false);
-    // Selectable and copyable, but no links or editing.
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Selectable and copyable, but no caret, links or editing.
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
     setObjectName(QStringLiteral("PreviewText"));
 }
 

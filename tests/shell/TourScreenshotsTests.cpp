@@ -1,15 +1,22 @@
 // The sample story in the whole window, with the problems panel, the story map and
-// spelling all at work on it at once, as the manual and the README show it, in the
-// settings of a first start. The pictures land in the tests' screenshot folder.
+// spelling all at work on it at once, and played in the preview beside the text, as
+// the manual and the README show it, in the settings of a first start. The pictures
+// land in the tests' screenshot folder.
 #include "LayoutCheck.h"
 #include "MainWindowFixture.h"
 #include "core/QOREditorRTF.h"
+#include "panels/PreviewText.h"
 #include "panels/StoryMapView.h"
+#include "panels/StoryPreview.h"
 #include "shell/SpellingMenu.h"
 #include "storycontrol/TextMarks.h"
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -81,6 +88,50 @@ TEST_F(MainWindowTest, TheSampleStoryWithProblemsMapAndSpellingTogether) {
     QTest::qWait(100); // let the view draw what it was told
     SaveScreenshot(*main_, QStringLiteral("editor"));
     SaveScreenshot(*edit_, QStringLiteral("spelling"));
+}
+
+// The sample's picture, drawn here: a lighthouse on a night sky.
+void DrawLighthouse(const QString& path) {
+    QImage picture(320, 120, QImage::Format_RGB32);
+    picture.fill(QColor(20, 30, 70));
+    QPainter painter(&picture);
+    painter.fillRect(0, 95, 320, 25, QColor(40, 60, 110));
+    painter.fillRect(150, 30, 22, 70, Qt::white);
+    painter.fillRect(150, 50, 22, 10, QColor(200, 30, 30));
+    painter.setBrush(QColor(255, 230, 120));
+    painter.setPen(Qt::NoPen);
+    painter.drawPolygon(QPolygon({QPoint(161, 26), QPoint(40, 10), QPoint(40, 42)}));
+    painter.drawEllipse(QPoint(161, 26), 8, 8);
+    painter.end();
+    picture.save(path, "BMP");
+}
+
+TEST_F(MainWindowTest, TheSamplePlayedInThePreviewBesideTheText) {
+    QFile sample(QStringLiteral(QOR_SOURCE_DIR "/examples/sample.qor"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const std::string story = sample.readAll().toStdString();
+    WriteBytes(folder_.Path("sample.qor"), story);
+    DrawLighthouse(folder_.Path("lighthouse.bmp"));
+
+    main_->WriteDefaultSettings();
+    StartUp();
+    main_->resize(1200, 760);
+    ASSERT_TRUE(ShowWindow());
+    RunCommand([this] { main_->OpenDroppedFile(folder_.PathBytes("sample.qor")); });
+    main_->ShowFileState();
+
+    TStoryPreview* preview = main_->PreviewDock;
+    main_->Preview1->trigger();
+    ASSERT_TRUE(WaitFor([&] { return preview->UpToDate() && !preview->Pending(); }));
+    // The reader at the shore: its text, the picture and the choice with its keys.
+    EXPECT_TRUE(preview->ShownText().contains("The wind tears at your coat"));
+    EXPECT_FALSE(preview->ShownText().contains("lighthouse.bmp"));
+    EXPECT_EQ(preview->Prompt->text(), "What will you do?");
+    ASSERT_EQ(preview->OptionButtons().size(), 4u);
+    EXPECT_EQ(preview->OptionButtons()[0]->text(), "[C]  Climb the stairs");
+
+    QTest::qWait(100); // let the view draw what it was told
+    SaveScreenshot(*main_, QStringLiteral("preview"));
 }
 
 } // namespace
