@@ -189,6 +189,9 @@ void TStoryPreview::ReadingFinished(const std::shared_ptr<TReading>& reading) {
             StartReading();
         return;
     }
+    // The reading it replaces may be large: it is let go on the worker.
+    if (story_)
+        worker_.start([old = std::move(story_)]() mutable { old.reset(); });
     story_ = reading->Story;
     storyRevision_ = revision_;
     const bool sameStop =
