@@ -81,12 +81,13 @@ TControlText ControlTextOf(std::string_view text, const std::vector<std::string_
 }
 
 TStoryColouring ColouringOf(std::string_view text, const std::vector<std::string_view>& lines,
-                            std::size_t userFontCount) {
+                            std::size_t userFontCount, TStoryRunBuilder* builder = nullptr) {
     TControlText control = ControlTextOf(text, lines);
     const std::vector<std::string> keywords(std::begin(HighlightedKeywords),
                                             std::end(HighlightedKeywords));
     TStoryColouring colouring;
-    colouring.Runs = ComputeStoryRuns(control.Text, keywords, userFontCount);
+    colouring.Runs = builder ? builder->Compute(control.Text, keywords, userFontCount)
+                             : ComputeStoryRuns(control.Text, keywords, userFontCount);
     colouring.LineStarts = std::move(control.Starts);
     return colouring;
 }
@@ -98,6 +99,15 @@ TStoryColouring StoryColouringOf(std::string_view text, std::size_t userFontCoun
 }
 
 TStoryFlow::TStoryFlow(std::string_view text, std::size_t userFontCount) {
+    Read(text, userFontCount, nullptr);
+}
+
+TStoryFlow::TStoryFlow(std::string_view text, std::size_t userFontCount,
+                       TStoryRunBuilder& builder) {
+    Read(text, userFontCount, &builder);
+}
+
+void TStoryFlow::Read(std::string_view text, std::size_t userFontCount, TStoryRunBuilder* builder) {
     const std::vector<std::string_view> lines = SplitStoryLines(text);
     const auto body = std::find(lines.begin(), lines.end(), BodyTag);
     if (body != lines.end()) {
@@ -106,7 +116,7 @@ TStoryFlow::TStoryFlow(std::string_view text, std::size_t userFontCount) {
     } else {
         bodyEnd_ = static_cast<int>(lines.size());
     }
-    CountWords(text, lines, userFontCount);
+    CountWords(text, lines, userFontCount, builder);
     ReadLines(lines);
     FindPaths();
     FindLoops();
@@ -114,9 +124,9 @@ TStoryFlow::TStoryFlow(std::string_view text, std::size_t userFontCount) {
 }
 
 void TStoryFlow::CountWords(std::string_view text, const std::vector<std::string_view>& lines,
-                            std::size_t userFontCount) {
+                            std::size_t userFontCount, TStoryRunBuilder* builder) {
     auto colouring =
-        std::make_shared<const TStoryColouring>(ColouringOf(text, lines, userFontCount));
+        std::make_shared<const TStoryColouring>(ColouringOf(text, lines, userFontCount, builder));
     const std::vector<TFontRun>& runs = colouring->Runs;
     const std::vector<std::size_t>& starts = colouring->LineStarts;
     colouring_ = std::move(colouring);
@@ -134,7 +144,8 @@ void TStoryFlow::CountWords(std::string_view text, const std::vector<std::string
         for (std::size_t j = 0; j <= line.size(); ++j) {
             bool read = false;
             if (j < line.size()) {
-                if (line.compare(j, UserFontStart.size(), UserFontStart) == 0) {
+                if (line[j] == UserFontStart[0] && j + 1 < line.size() &&
+                    line[j + 1] == UserFontStart[1]) {
                     // The tag and its digits name a font; they are no word.
                     j += UserFontStart.size();
                     while (j < line.size() && IsDigit(line[j]))
