@@ -14,7 +14,6 @@
 #include "StoryGenerator.h"
 #include "core/StoryCheck.h"
 #include "core/StoryFlow.h"
-#include "core/StoryHighlighter.h"
 #include "core/StoryReading.h"
 #include "core/StorySyntax.h"
 
@@ -83,10 +82,9 @@ void MeasurePreviewReplay(const std::string& story, const std::string& tag, int 
     const TFlowPath path = LongPath(TStoryFlow(story, userFonts), 20);
     std::size_t items = 0;
     std::size_t played = 0;
-    TStoryRunBuilder builder; // the preview keeps one for its life
     const bench::TTimes t = bench::InterleavedMedians(
         rounds, {[&] {
-            const TStoryFlow flow(story, userFonts, builder);
+            const TStoryFlow flow(story, userFonts);
             const TStoryReader reader(story, flow);
             const TPlay play = PlayPath(flow, path);
             const TStretch stretch = StretchOf(flow, play.Last());

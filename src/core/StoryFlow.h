@@ -125,17 +125,11 @@ struct TStoryColouring {
 // The colouring of a story (Windows-1252, any line ends) with `userFontCount` user fonts.
 TStoryColouring StoryColouringOf(std::string_view text, std::size_t userFontCount);
 
-class TStoryRunBuilder;
-
 class TStoryFlow {
 public:
     // `text`: the story (Windows-1252, any line ends); `userFontCount`: the user fonts
     // its header names, for the colouring the reader words follow.
     explicit TStoryFlow(std::string_view text, std::size_t userFontCount = 0);
-    // The same, coloured by `builder`: a caller that reads the flow of text after text
-    // (a live preview) keeps one, as fresh working memory for each colouring costs
-    // more than the colouring itself.
-    TStoryFlow(std::string_view text, std::size_t userFontCount, TStoryRunBuilder& builder);
 
     int BodyFirst() const { return bodyFirst_; } // the first body line
     int BodyEnd() const { return bodyEnd_; }     // the "<END>" line, or the line count
@@ -181,9 +175,8 @@ private:
     };
 
     void ReadLines(const std::vector<std::string_view>& lines);
-    void Read(std::string_view text, std::size_t userFontCount, TStoryRunBuilder* builder);
     void CountWords(std::string_view text, const std::vector<std::string_view>& lines,
-                    std::size_t userFontCount, TStoryRunBuilder* builder);
+                    std::size_t userFontCount);
     void FindPaths();
     void FindLoops();
     void FindEndings();

@@ -88,8 +88,6 @@ public:
     // fonts its header names, as for TStoryFlow.
     TStoryReader(std::string_view text, std::size_t userFontCount);
     // The same, on the colouring `flow` made of the same `text`: no second colouring.
-    // A live preview builds the flow with a TStoryRunBuilder it keeps (StoryFlow.h),
-    // then this reader on it.
     TStoryReader(std::string_view text, const TStoryFlow& flow);
 
     // What the reader sees of the lines [from, to): at most `maxItems` items. Lines
