@@ -7,6 +7,7 @@
 #include "StoryHighlighter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <unordered_map>
 
@@ -131,30 +132,47 @@ void TStoryFlow::CountWords(std::string_view text, const std::vector<std::string
         int words = 0;
         bool inWord = false;
         bool hasWordByte = false;
-        for (std::size_t j = 0; j <= line.size(); ++j) {
-            bool read = false;
-            if (j < line.size()) {
-                if (line.compare(j, UserFontStart.size(), UserFontStart) == 0) {
-                    // The tag and its digits name a font; they are no word.
-                    j += UserFontStart.size();
-                    while (j < line.size() && IsDigit(line[j]))
-                        ++j;
-                    --j;
+        const auto endWord = [&] {
+            words += inWord && hasWordByte;
+            inWord = hasWordByte = false;
+        };
+        // A piece at a time: up to the end of its run or the next "§", which may
+        // start a user-font tag.
+        for (std::size_t j = 0; j < line.size();) {
+            if (line[j] == UserFontStart[0] && j + 1 < line.size() &&
+                line[j + 1] == UserFontStart[1]) {
+                // The tag and its digits name a font; they are no word.
+                endWord();
+                j += UserFontStart.size();
+                while (j < line.size() && IsDigit(line[j]))
+                    ++j;
+                continue;
+            }
+            while (run < runs.size() && runs[run].Start + runs[run].Length <= start + j)
+                ++run;
+            std::size_t stop =
+                run < runs.size()
+                    ? std::min(line.size(), runs[run].Start + runs[run].Length - start)
+                    : line.size();
+            const auto* sign = static_cast<const char*>(
+                std::memchr(line.data() + j + 1, SectionSign, stop - j - 1));
+            if (sign)
+                stop = static_cast<std::size_t>(sign - line.data());
+            if (run == runs.size() || !IsReadCategory(runs[run].FontIndex)) {
+                endWord();
+                j = stop;
+                continue;
+            }
+            for (; j < stop; ++j) {
+                if (IsBlank(line[j])) {
+                    endWord();
                 } else {
-                    while (run < runs.size() && runs[run].Start + runs[run].Length <= start + j)
-                        ++run;
-                    read = !IsBlank(line[j]) && run < runs.size() &&
-                           IsReadCategory(runs[run].FontIndex);
+                    inWord = true;
+                    hasWordByte = hasWordByte || IsWordByte(line[j]);
                 }
             }
-            if (read) {
-                inWord = true;
-                hasWordByte = hasWordByte || IsWordByte(line[j]);
-            } else {
-                words += inWord && hasWordByte;
-                inWord = hasWordByte = false;
-            }
         }
+        endWord();
         words_[static_cast<std::size_t>(i - bodyFirst_)] = words;
     }
     wordsBefore_.assign(words_.size() + 1, 0);

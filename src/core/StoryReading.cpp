@@ -4,6 +4,7 @@
 
 #include "Errors.h"
 #include "MemoryRichEdit.h"
+#include "NumberText.h"
 #include "QOREditorRTF.h"
 #include "StoryCategories.h"
 
@@ -43,23 +44,15 @@ std::optional<int> NumberOf(std::string_view digits) {
     return std::stoi(std::string(digits));
 }
 
+// Six hexadecimal digits, as the statement writes the transparent colour.
 std::optional<TColor> ColorOf(std::string_view hex) {
     if (hex.size() != 6)
         return std::nullopt;
-    TColor color = 0;
-    for (const char c : hex) {
-        int digit;
-        if (IsDigit(c))
-            digit = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else
-            return std::nullopt;
-        color = (color << 4) | static_cast<TColor>(digit);
+    try {
+        return HexToColor(std::string(hex));
+    } catch (const EConvertError&) {
+        return std::nullopt;
     }
-    return color;
 }
 
 // "§IMAGE <path> [x/y] $BBGGRR": the digits run blue, green, red, as a TColor's

@@ -112,9 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
         TReadCase{"Title", {"Text", "§TITLE Chapter One", "More"}, "Text | T[Chapter One] | More"},
         TReadCase{"Images",
                   {"§IMAGE <C:\\pics\\door.bmp> [120/45]", "§IMAGE <door.bmp> [1/2] $0000FF",
-                   "  §IMAGE <x.bmp> [3/4] $ff0000", "§IMAGE <broken.bmp", "§IMAGE <y.bmp> [a/b]"},
+                   "  §IMAGE <x.bmp> [3/4] $ff0000", "§IMAGE <broken.bmp", "§IMAGE <y.bmp> [a/b]",
+                   "§IMAGE <z.bmp> [5/6] $GG0000", "§IMAGE <w.bmp> [7/8] $12345"},
                   "I[C:\\pics\\door.bmp 120/45] | I[door.bmp 1/2 $0000FF] | I[x.bmp 3/4 $FF0000] | "
-                  "I[broken.bmp 0/0] | I[y.bmp 0/0]"}),
+                  "I[broken.bmp 0/0] | I[y.bmp 0/0] | I[z.bmp 5/6] | I[w.bmp 7/8]"}),
     [](const ::testing::TestParamInfo<TReadCase>& info) { return std::string(info.param.Name); });
 
 TEST(StoryReadingTest, HeaderIsNotShown) {
