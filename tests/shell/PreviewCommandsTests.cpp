@@ -171,5 +171,36 @@ TEST_F(PreviewCommandsTest, APlayableProblemOffersPlayToHere) {
     EXPECT_TRUE(preview_->ShownText().contains("Dark stairs."));
 }
 
+TEST_F(PreviewCommandsTest, GoingOnInTheStoryOpenNamesAsksAboutUnsavedWorkAndPlaysItsStart) {
+    const std::string header = edit_->Text().substr(0, edit_->Text().find("<BODY>\r\n") + 8);
+    WriteBytes(folder_.Path("next.qor"), header + "Chapter two begins.\r\n<END>\r\n");
+    WriteBytes(folder_.Path("first.qor"), header +
+                                              "\xA7SELECT Go on?\r\n"
+                                              "\xA7POS Turn the page ?= %%OPEN <next.qor> #T\r\n"
+                                              "\xA7&\r\n<END>\r\n");
+    main_->SetStoryModified(false);
+    RunCommand([this] { main_->OpenDroppedFile(folder_.PathBytes("first.qor")); });
+    main_->ShowFileState();
+    ASSERT_EQ(main_->Session.CurrentFileName, folder_.PathBytes("first.qor"));
+    main_->Preview1->trigger();
+    ASSERT_TRUE(WaitPlayed());
+    QTest::keyClick(preview_->Text, Qt::Key_T);
+    ASSERT_TRUE(preview_->OpenButton->isVisible());
+    EXPECT_TRUE(preview_->Ending->text().contains("next.qor"));
+
+    // Unsaved work is offered for saving first, as File > Open does.
+    QTest::keyClicks(edit_, "x");
+    ASSERT_TRUE(main_->Session.FileModified);
+    ModalDriver driver;
+    MessageBoxSeen seen;
+    driver.Then(Press(QMessageBox::Discard, &seen));
+    QTest::mouseClick(preview_->OpenButton, Qt::LeftButton);
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_EQ(seen.caption, "Open File");
+    EXPECT_EQ(main_->Session.CurrentFileName, folder_.PathBytes("next.qor"));
+    ASSERT_TRUE(WaitPlayed());
+    EXPECT_EQ(preview_->Path(), TFlowPath{});
+    EXPECT_TRUE(preview_->ShownText().contains("Chapter two begins."));
+}
 } // namespace
 } // namespace qor::test
