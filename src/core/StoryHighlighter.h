@@ -43,6 +43,8 @@ public:
                                          TStoryScan* scan = nullptr);
     // Frees the working memory and the result, once the runs have been handed on.
     void Release();
+    // The working memory held now, in bytes.
+    std::size_t HeldBytes() const;
 
 private:
     class TPainter;
