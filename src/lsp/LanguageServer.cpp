@@ -1,6 +1,7 @@
 #include "lsp/LanguageServer.h"
 
 #include "lsp/Features.h"
+#include "lsp/MemoryReuse.h"
 #include "lsp/MessageFraming.h"
 #include "spelling/Speller.h"
 
@@ -358,6 +359,7 @@ void TLanguageServer::Publish(const std::string& uri) {
 
 int RunLanguageServer(std::istream& in, std::ostream& out, std::ostream& log,
                       TServerOptions options) {
+    KeepFreedMemoryForReuse();
     TMessageReader reader(in, options.MaxMessageBytes);
     TLanguageServer server(out, log, std::move(options));
     for (;;) {
