@@ -17,7 +17,7 @@ struct TStoryAnalysis;
 
 struct TPosition {
     std::size_t Line = 0;
-    std::size_t Column = 0; // in the session's position encoding
+    std::size_t Column = 0; // in the position encoding agreed with the client
 };
 
 struct TRange {
