@@ -2,6 +2,7 @@
 
 #include "cli/CommandLineOptions.h"
 #include "cli/StoryModes.h"
+#include "cli/StoryPlay.h"
 #include "cli/StoryStats.h"
 #include "cli/TerminalText.h"
 #include "lsp/DescriptorInput.h"
@@ -59,6 +60,8 @@ std::optional<int> RunCommandLine(int argc, const char* const* argv, std::ostrea
         return RunSections(request.Files.front(), out, err);
     case TProgramMode::Stats:
         return RunStats(request.Files.front(), request.Json, out, err);
+    case TProgramMode::Play:
+        return RunPlay(request.Files.front(), request.Path, out, err);
     case TProgramMode::ExportHtml:
         return RunExportHtml(request.Files.front(), request.Output, request.WithHeader,
                              SettingsFileName, out, err);

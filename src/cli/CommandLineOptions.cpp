@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #ifndef QOR_VERSION_TEXT
@@ -65,6 +66,8 @@ std::string_view OptionName(TProgramMode mode) {
         return "--sections";
     case TProgramMode::Stats:
         return "--stats";
+    case TProgramMode::Play:
+        return "--play";
     case TProgramMode::ExportHtml:
         return "--export-html";
     case TProgramMode::Map:
@@ -122,6 +125,8 @@ TCommandLineRequest Finish(TCommandLineRequest request, const std::string& toolk
             return UsageError("option '--timeout' needs '--map'");
         if (request.HasAround)
             return UsageError("option '--around' needs '--map'");
+        if (request.HasPath)
+            return UsageError("option '--path' needs '--play'");
         return request;
     }
     const std::string name(OptionName(mode));
@@ -135,6 +140,8 @@ TCommandLineRequest Finish(TCommandLineRequest request, const std::string& toolk
         return UsageError("option '--timeout' needs '--map'");
     if (request.HasAround && mode != TProgramMode::Map)
         return UsageError("option '--around' needs '--map'");
+    if (request.HasPath && mode != TProgramMode::Play)
+        return UsageError("option '--path' needs '--play'");
     if (request.HasOutput && request.Output.empty())
         return UsageError("option '-o' needs a file name");
     if (mode == TProgramMode::LanguageServer) {
@@ -181,10 +188,11 @@ TCommandLineRequest ParseCommandLine(const std::vector<std::string>& args) {
             optionsEnded = true;
             continue;
         }
-        if (arg == "--help" || arg == "-h")
-            return {TProgramMode::Help, {}, false, {}, {}};
-        if (arg == "--version")
-            return {TProgramMode::Version, {}, false, {}, {}};
+        if (arg == "--help" || arg == "-h" || arg == "--version") {
+            TCommandLineRequest only;
+            only.Mode = arg == "--version" ? TProgramMode::Version : TProgramMode::Help;
+            return only;
+        }
 
         TProgramMode mode = TProgramMode::Editor;
         if (arg == "--check")
@@ -193,6 +201,8 @@ TCommandLineRequest ParseCommandLine(const std::vector<std::string>& args) {
             mode = TProgramMode::Sections;
         else if (arg == "--stats")
             mode = TProgramMode::Stats;
+        else if (arg == "--play")
+            mode = TProgramMode::Play;
         else if (arg == "--export-html")
             mode = TProgramMode::ExportHtml;
         else if (arg == "--map")
@@ -245,6 +255,19 @@ TCommandLineRequest ParseCommandLine(const std::vector<std::string>& args) {
             request.HasAround = true;
             continue;
         }
+        if (arg == "--path" || arg.compare(0, 7, "--path=") == 0) {
+            if (arg == "--path" && i + 1 == args.size())
+                return UsageError("option '--path' requires an argument");
+            const std::string value = arg == "--path" ? args[++i] : arg.substr(7);
+            const std::optional<TFlowPath> path = ReadPathText(value);
+            if (!path)
+                return UsageError("option '--path' needs option numbers from 1 joined by '/' "
+                                  "(2/1/3), not '" +
+                                  value + "'");
+            request.Path = *path;
+            request.HasPath = true;
+            continue;
+        }
         if (arg == "-o" || arg == "--output") {
             if (i + 1 == args.size())
                 return UsageError("option '" + arg + "' requires an argument");
@@ -284,6 +307,9 @@ std::string HelpText(const std::string& program) {
            " --stats [--json] FILE\n"
            "  or:  " +
            p +
+           " --play FILE [--path=N/N/...]\n"
+           "  or:  " +
+           p +
            " --export-html FILE [--with-header] [-o OUT.html]\n"
            "  or:  " +
            p +
@@ -311,6 +337,17 @@ std::string HelpText(const std::string& program) {
            "                          endings (each with its shortest path) and the words\n"
            "                          the reader sees, for the story and each section\n"
            "      --json              write the counts as JSON (--stats)\n"
+           "      --play FILE         play the story as its reader sees it, in plain text:\n"
+           "                          one paragraph a line, a title as its text, a\n"
+           "                          picture as [picture: PATH]; at each choice a line\n"
+           "                          '? PROMPT' and its options '  N. TEXT #KEY', the one\n"
+           "                          the path picks marked '> N.'; the ending as\n"
+           "                          [ending: END], [ending: CLOSE], [ending: OPEN <FILE>]\n"
+           "                          or [ending: runs out of text]. Stops at the first\n"
+           "                          choice the path does not give, after its options\n"
+           "      --path=N/N/...      the options --play picks, each numbered from 1\n"
+           "                          within its choice; without it the play stops at\n"
+           "                          the first choice\n"
            "      --export-html FILE  write the story as a coloured HTML page, in the fonts\n"
            "                          of the settings file QOREditor.ini in the working\n"
            "                          directory; the page shows the story's title and\n"
@@ -337,7 +374,9 @@ std::string HelpText(const std::string& program) {
            "\n"
            "Exit status:\n"
            "  0  no errors\n"
-           "  1  a story has errors (--check), or its header cannot be read\n"
+           "  1  a story has errors (--check), or its header cannot be read; --play:\n"
+           "     a number of the path names no option of its choice, or an option\n"
+           "     leads to a missing marker\n"
            "  2  a file cannot be read or written, the map cannot be laid out in time,\n"
            "     or the command line is wrong\n";
 }

@@ -2,6 +2,8 @@
 // What the command line asks for. The program's own options select a mode that runs
 // without a window; the window toolkit's own options (-platform, -style, ...) and a
 // story to open start the editor as they always did.
+#include "core/StoryFlow.h"
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ enum class TProgramMode {
     Check,
     Sections,
     Stats,
+    Play,
     ExportHtml,
     Map,
     LanguageServer,
@@ -41,6 +44,8 @@ struct TCommandLineRequest {
     double TimeoutSeconds = DefaultMapTimeoutSeconds;
     bool HasAround = false; // --around given
     std::string Around;     // --around=MARKER: --map draws that section's neighbourhood
+    bool HasPath = false;   // --path given
+    TFlowPath Path;         // --path=2/1/3: the options --play picks; none: the start
 };
 
 // `args` are the arguments after the program name. Options are taken in order: the

@@ -264,8 +264,16 @@ std::vector<TStoryFinding> CheckStoryFlow(const TStoryFlow& flow,
     const std::vector<TFlowBlock>& blocks = flow.Blocks();
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         const TFlowBlock& block = blocks[b];
-        const std::optional<TFlowPath> path = flow.PathToBlock(b);
+        // Only a finding needs the path here: a path for every block would cost the
+        // blocks times the paths' lengths.
+        std::optional<std::optional<TFlowPath>> pathHere;
+        const auto pathToBlock = [&]() -> const std::optional<TFlowPath>& {
+            if (!pathHere)
+                pathHere = flow.PathToBlock(b);
+            return *pathHere;
+        };
         if (block.Options.empty()) {
+            const std::optional<TFlowPath>& path = pathToBlock();
             const std::string_view line = lineAt(block.Line);
             findings.push_back(
                 FlowFinding(block.Line, TFindingKind::Error, "choice with no options", path,
@@ -276,20 +284,21 @@ std::vector<TStoryFinding> CheckStoryFlow(const TStoryFlow& flow,
         for (std::size_t k = 0; k < block.Options.size(); ++k) {
             const TFlowOption& option = block.Options[k];
             const std::string_view line = lineAt(option.Line);
-            std::optional<TFlowPath> optionPath = path;
-            if (optionPath)
-                optionPath->push_back(static_cast<int>(k) + 1);
             const auto [first, isNew] =
                 seen.emplace(std::make_pair(std::string_view(option.Description),
                                             std::string_view(option.Target)),
                              option.Line);
             if (!isNew)
-                findings.push_back(FlowFinding(
-                    option.Line, TFindingKind::Warning,
-                    "option duplicated, first at line " + std::to_string(first->second + 1), path,
-                    ColumnOf(line, OptionKeyword), static_cast<int>(OptionKeyword.size())));
+                findings.push_back(FlowFinding(option.Line, TFindingKind::Warning,
+                                               "option duplicated, first at line " +
+                                                   std::to_string(first->second + 1),
+                                               pathToBlock(), ColumnOf(line, OptionKeyword),
+                                               static_cast<int>(OptionKeyword.size())));
             if (option.Kind == TTargetKind::Open && !storyFolder.empty() &&
                 FindStoryFile(option.Target, storyFolder) == false) {
+                std::optional<TFlowPath> optionPath = pathToBlock();
+                if (optionPath)
+                    optionPath->push_back(static_cast<int>(k) + 1);
                 const std::optional<TOptionLine> read = ReadOptionLine(line);
                 findings.push_back(
                     FlowFinding(option.Line, TFindingKind::Warning,

@@ -7,6 +7,7 @@
 #include "StoryHighlighter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <unordered_map>
 
@@ -80,7 +81,22 @@ TControlText ControlTextOf(std::string_view text, const std::vector<std::string_
     return result;
 }
 
+TStoryColouring ColouringOf(std::string_view text, const std::vector<std::string_view>& lines,
+                            std::size_t userFontCount) {
+    TControlText control = ControlTextOf(text, lines);
+    const std::vector<std::string> keywords(std::begin(HighlightedKeywords),
+                                            std::end(HighlightedKeywords));
+    TStoryColouring colouring;
+    colouring.Runs = ComputeStoryRuns(control.Text, keywords, userFontCount);
+    colouring.LineStarts = std::move(control.Starts);
+    return colouring;
+}
+
 } // namespace
+
+TStoryColouring StoryColouringOf(std::string_view text, std::size_t userFontCount) {
+    return ColouringOf(text, SplitStoryLines(text), userFontCount);
+}
 
 TStoryFlow::TStoryFlow(std::string_view text, std::size_t userFontCount) {
     const std::vector<std::string_view> lines = SplitStoryLines(text);
@@ -100,10 +116,11 @@ TStoryFlow::TStoryFlow(std::string_view text, std::size_t userFontCount) {
 
 void TStoryFlow::CountWords(std::string_view text, const std::vector<std::string_view>& lines,
                             std::size_t userFontCount) {
-    const TControlText control = ControlTextOf(text, lines);
-    const std::vector<std::string> keywords(std::begin(HighlightedKeywords),
-                                            std::end(HighlightedKeywords));
-    const std::vector<TFontRun> runs = ComputeStoryRuns(control.Text, keywords, userFontCount);
+    auto colouring =
+        std::make_shared<const TStoryColouring>(ColouringOf(text, lines, userFontCount));
+    const std::vector<TFontRun>& runs = colouring->Runs;
+    const std::vector<std::size_t>& starts = colouring->LineStarts;
+    colouring_ = std::move(colouring);
 
     words_.assign(static_cast<std::size_t>(bodyEnd_ - bodyFirst_), 0);
     std::size_t run = 0;
@@ -111,34 +128,51 @@ void TStoryFlow::CountWords(std::string_view text, const std::vector<std::string
         const std::string_view line = lines[static_cast<std::size_t>(i)];
         if (IsStatementLine(line))
             continue;
-        const std::size_t start = control.Starts[static_cast<std::size_t>(i)];
+        const std::size_t start = starts[static_cast<std::size_t>(i)];
         int words = 0;
         bool inWord = false;
         bool hasWordByte = false;
-        for (std::size_t j = 0; j <= line.size(); ++j) {
-            bool read = false;
-            if (j < line.size()) {
-                if (line.compare(j, UserFontStart.size(), UserFontStart) == 0) {
-                    // The tag and its digits name a font; they are no word.
-                    j += UserFontStart.size();
-                    while (j < line.size() && IsDigit(line[j]))
-                        ++j;
-                    --j;
+        const auto endWord = [&] {
+            words += inWord && hasWordByte;
+            inWord = hasWordByte = false;
+        };
+        // A piece at a time: up to the end of its run or the next "§", which may
+        // start a user-font tag.
+        for (std::size_t j = 0; j < line.size();) {
+            if (line[j] == UserFontStart[0] && j + 1 < line.size() &&
+                line[j + 1] == UserFontStart[1]) {
+                // The tag and its digits name a font; they are no word.
+                endWord();
+                j += UserFontStart.size();
+                while (j < line.size() && IsDigit(line[j]))
+                    ++j;
+                continue;
+            }
+            while (run < runs.size() && runs[run].Start + runs[run].Length <= start + j)
+                ++run;
+            std::size_t stop =
+                run < runs.size()
+                    ? std::min(line.size(), runs[run].Start + runs[run].Length - start)
+                    : line.size();
+            const auto* sign = static_cast<const char*>(
+                std::memchr(line.data() + j + 1, SectionSign, stop - j - 1));
+            if (sign)
+                stop = static_cast<std::size_t>(sign - line.data());
+            if (run == runs.size() || !IsReadCategory(runs[run].FontIndex)) {
+                endWord();
+                j = stop;
+                continue;
+            }
+            for (; j < stop; ++j) {
+                if (IsBlank(line[j])) {
+                    endWord();
                 } else {
-                    while (run < runs.size() && runs[run].Start + runs[run].Length <= start + j)
-                        ++run;
-                    read = !IsBlank(line[j]) && run < runs.size() &&
-                           IsReadCategory(runs[run].FontIndex);
+                    inWord = true;
+                    hasWordByte = hasWordByte || IsWordByte(line[j]);
                 }
             }
-            if (read) {
-                inWord = true;
-                hasWordByte = hasWordByte || IsWordByte(line[j]);
-            } else {
-                words += inWord && hasWordByte;
-                inWord = hasWordByte = false;
-            }
         }
+        endWord();
         words_[static_cast<std::size_t>(i - bodyFirst_)] = words;
     }
     wordsBefore_.assign(words_.size() + 1, 0);

@@ -39,9 +39,11 @@
 //   after a user-font tag "§$" belong to the tag.
 // - A path is the options picked, each as its 1-based number among its block's
 //   options, written "2/1/3". The empty path is the start itself.
+#include "RichEditControl.h"
 #include "StorySyntax.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -112,6 +114,17 @@ struct TFlowStop {
     int Line = 0;     // Choice: the block's line; Ending: the option's or the last read line
 };
 
+// The story's colouring as the flow read it: the highlighter's runs over the text with
+// CR LF after every line, and where each line starts in that text. The reader of the
+// same text shows what these runs say, without colouring it a second time.
+struct TStoryColouring {
+    std::vector<std::size_t> LineStarts;
+    std::vector<TFontRun> Runs; // font indexes are TStoryCategory values
+};
+
+// The colouring of a story (Windows-1252, any line ends) with `userFontCount` user fonts.
+TStoryColouring StoryColouringOf(std::string_view text, std::size_t userFontCount);
+
 class TStoryFlow {
 public:
     // `text`: the story (Windows-1252, any line ends); `userFontCount`: the user fonts
@@ -151,6 +164,9 @@ public:
     // The section holding a body line; npos before the first section.
     std::size_t SectionAt(int line) const;
 
+    // The colouring the reader words were counted on; shared by copies of the flow.
+    const std::shared_ptr<const TStoryColouring>& Colouring() const { return colouring_; }
+
 private:
     struct TParent {
         int Choices = -1;     // -1: not reached
@@ -180,6 +196,7 @@ private:
     std::vector<int> wordsBefore_; // prefix sums of words_, one more entry
     std::vector<TParent> blockParents_;
     std::vector<TParent> lineParents_; // per body line (and bodyEnd_): how it is first read
+    std::shared_ptr<const TStoryColouring> colouring_;
 };
 
 // "2/1/3"; "" for the empty path.

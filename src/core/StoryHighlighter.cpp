@@ -209,6 +209,9 @@ public:
     void EncodeRuns() {
         std::vector<TFontRun>& runs = s_.runs_;
         runs.clear();
+        // Stories change font every few dozen bytes; room for that spares the copies
+        // of growing, and the room never written is never paged in.
+        runs.reserve(size_ / 16 + 16);
         constexpr std::size_t Base = PassCount; // the winner where no pass covers
         constexpr std::array<std::uint16_t, PassCount + 1> fontOf = {
             FirstUserCategory, SpeechCategory, CommentCategory, MarkerCategory,
@@ -548,7 +551,8 @@ std::vector<TFontRun> ComputeStoryRuns(std::string_view text,
                                        const std::vector<std::string>& keywords,
                                        std::size_t userFontCount, int* lastUserFont) {
     TStoryRunBuilder builder;
-    return builder.Compute(text, keywords, userFontCount, lastUserFont);
+    builder.Compute(text, keywords, userFontCount, lastUserFont);
+    return builder.TakeRuns();
 }
 
 } // namespace qor

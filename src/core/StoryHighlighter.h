@@ -41,6 +41,9 @@ public:
                                          const std::vector<std::string>& keywords,
                                          std::size_t userFontCount, int* lastUserFont = nullptr,
                                          TStoryScan* scan = nullptr);
+    // The result of the last Compute, taken out without a copy; the next Compute
+    // builds its result anew.
+    std::vector<TFontRun> TakeRuns() { return std::move(runs_); }
     // Frees the working memory and the result, once the runs have been handed on.
     void Release();
     // The working memory held now, in bytes.

@@ -10,7 +10,9 @@
 //   blank) in the title font, and a "§IMAGE <path> [x/y] $BBGGRR" line shows its
 //   picture; a choice block is shown by the choice the stretch stops at.
 // - Other lines are text. Consecutive text lines form one paragraph, their lines
-//   joined by a blank; a blank line (nothing but blanks) ends the paragraph.
+//   joined by a blank; a blank line (nothing but blanks) ends the paragraph, and so
+//   do marker and statement lines. A remark line, the author's note within the
+//   text, does not.
 // - Within a line, each piece keeps the category the story's colouring gives it:
 //   speech, comment, a user font, else plain. The user-font tags ("§$" with its
 //   digits, "§%") are not shown.
@@ -18,6 +20,7 @@
 #include "StoryFlow.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +41,7 @@ struct TReaderLooks {
     std::vector<TFont> UserFonts;
     bool UseFormatSpeech = true;
     bool UseFormatComment = true;
-    std::string Title; // the header's title, Windows-1252
+    std::string StoryTitle; // the header's title, Windows-1252
 };
 TReaderLooks ReaderLooksOf(std::string_view text);
 
@@ -84,15 +87,27 @@ public:
     // `text`: the story (Windows-1252, any line ends); `userFontCount`: the user
     // fonts its header names, as for TStoryFlow.
     TStoryReader(std::string_view text, std::size_t userFontCount);
+    // The same, on the colouring `flow` made of the same `text`: no second colouring.
+    TStoryReader(std::string_view text, const TStoryFlow& flow);
 
-    // What the reader sees of the lines [from, to): at most `maxItems` items.
+    // What the reader sees of the lines [from, to): at most `maxItems` items. Lines
+    // outside the body are not read. A page that holds `maxItems` items ends where
+    // the next item would start; reading on from Next gives the items that follow.
     TReaderPage Read(int from, int to, std::size_t maxItems = static_cast<std::size_t>(-1)) const;
 
     // A choice block's prompt: its "§SELECT" line after the keyword and one blank.
     std::string Prompt(const TFlowBlock& block) const;
 
 private:
-    // Filled by the implementation.
+    void ReadText(std::string_view text);
+    // Appends the shown pieces of a text line to `spans`.
+    void ReadTextLine(int line, std::vector<TReaderSpan>& spans) const;
+
+    std::string text_;
+    std::vector<std::string_view> lines_; // into text_
+    int bodyFirst_ = 0;
+    int bodyEnd_ = 0;
+    std::shared_ptr<const TStoryColouring> colouring_;
 };
 
 // A play through the story: the options picked and where each led.

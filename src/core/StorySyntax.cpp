@@ -2,6 +2,7 @@
 #include "StorySyntax.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace qor {
 
@@ -32,16 +33,27 @@ int LineBreaksIn(std::string_view text, std::size_t from, std::size_t to) {
 } // namespace
 
 std::vector<std::string_view> SplitStoryLines(std::string_view text) {
+    // memchr for each break byte, each found again only once passed: a search for
+    // either byte at once goes byte by byte.
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
+    const char* const end = text.data() + text.size();
+    const auto next = [end](const char* from, char c) {
+        const void* at = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return at ? static_cast<const char*>(at) : end;
+    };
+    const char* start = text.data();
+    const char* cr = next(start, '\r');
+    const char* lf = next(start, '\n');
+    while (start < end) {
+        if (cr < start)
+            cr = next(start, '\r');
+        if (lf < start)
+            lf = next(start, '\n');
+        const char* const stop = std::min(cr, lf);
+        lines.emplace_back(start, static_cast<std::size_t>(stop - start));
+        if (stop == end)
             break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+        start = stop + (stop == cr && stop + 1 < end && stop[1] == '\n' ? 2 : 1);
     }
     return lines;
 }

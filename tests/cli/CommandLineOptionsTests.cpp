@@ -170,6 +170,42 @@ TEST(CommandLineOptions, TheMapAroundOneMarkerNamesIt) {
     }
 }
 
+TEST(CommandLineOptions, APlayFollowsThePathItIsGiven) {
+    const struct {
+        TArgs args;
+        TFlowPath path;
+        std::string error;
+    } cases[] = {
+        {{"--play", "s.qor"}, {}, ""},
+        {{"--play", "s.qor", "--path", "2/1/13"}, {2, 1, 13}, ""},
+        {{"--path=3", "--play", "s.qor"}, {3}, ""},
+        {{"--play", "s.qor", "--path="}, {}, ""},
+        {{"--play", "s.qor", "--path"}, {}, "option '--path' requires an argument"},
+        {{"--play", "s.qor", "--path=2/0"},
+         {},
+         "option '--path' needs option numbers from 1 joined by '/' (2/1/3), not '2/0'"},
+        {{"--play", "s.qor", "--path=2//1"},
+         {},
+         "option '--path' needs option numbers from 1 joined by '/' (2/1/3), not '2//1'"},
+        {{"--play", "s.qor", "--path=-1"},
+         {},
+         "option '--path' needs option numbers from 1 joined by '/' (2/1/3), not '-1'"},
+        {{"--stats", "s.qor", "--path=1"}, {}, "option '--path' needs '--play'"},
+        {{"s.qor", "--path=1"}, {}, "option '--path' needs '--play'"},
+        {{"--play"}, {}, "option '--play' needs a FILE"},
+        {{"--play", "a.qor", "b.qor"}, {}, "option '--play' takes one FILE, not 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const TCommandLineRequest request = ParseCommandLine(c.args);
+        EXPECT_EQ(request.Error, c.error);
+        if (c.error.empty()) {
+            EXPECT_EQ(request.Mode, TProgramMode::Play);
+            EXPECT_EQ(request.Path, c.path);
+        }
+    }
+}
+
 TEST(CommandLineOptions, HeaderLinesAreAnOptionOfTheExportOnly) {
     struct Case {
         TArgs args;

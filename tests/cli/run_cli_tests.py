@@ -205,6 +205,7 @@ def run_cases():
     expect("help: exit status", code, 0)
     for option in ("--check FILE...", "--sections FILE", "--export-html FILE", "--with-header",
                    "--map FILE", "--timeout=SECONDS", "--lsp", "-o", "--version",
+                   "--play FILE", "--path=N/N/...",
                    "      --  "):
         if option not in stdout:
             FAILURES.append(f"help: {option!r} missing from {stdout!r}")

@@ -124,6 +124,33 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"NoKeyword", "Go ?= Forest", false, "", "", "", 0, TTargetKind::Marker, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The control's rule: a break at CR, LF and CR LF; a final break adds no line.
+TEST(SplitStoryLinesTest, SplitsAsTheControlDoes) {
+    const struct {
+        std::string Text;
+        std::vector<std::string> Lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\rc\r\nd", {"a", "b", "c", "d"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"\r\r\n\n", {"", "", ""}},
+        {"a\r", {"a"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"\rx\r\n y ", {"", "x", " y "}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string_view> lines = SplitStoryLines(c.Text);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), c.Lines)
+            << ::testing::PrintToString(c.Text);
+        MemoryRichEdit edit;
+        edit.SetText(c.Text);
+        EXPECT_EQ(static_cast<std::size_t>(edit.LineCount()), lines.size());
+    }
+}
+
 TEST(IsStatementLineTest, KeywordsStartTheLineAfterBlanks) {
     for (const char* line : {"§SELECT Go?", "  §POS a ?= b", "\t§&", "§IMAGE x.png", "§TITLE T"})
         EXPECT_TRUE(IsStatementLine(Ansi(line))) << line;
