@@ -9,6 +9,7 @@
 #include "core/StoryGraph.h"
 #include "core/Windows1252Utf8.h"
 #include "lsp/LanguageServer.h"
+#include "lsp/MemoryReuse.h"
 #include "lsp/StoryAnalysis.h"
 
 #include <cstdio>
@@ -33,6 +34,7 @@ json Message(const std::string& method, const json& params, int id = 0) {
 void MeasureStory(std::size_t lines) {
     std::ostringstream out;
     std::ostringstream log;
+    lsp::KeepFreedMemoryForReuse(); // as the program does before serving
     lsp::TLanguageServer server(out, log, {});
     auto send = [&](const json& message) {
         server.Handle(message.dump());

@@ -67,15 +67,6 @@ bool IsSvgName(const std::string& file) {
     return extension == ".svg";
 }
 
-std::optional<std::string> ReadStory(const std::string& file, std::ostream& err) {
-    try {
-        return ReadFileBytes(file);
-    } catch (const EFileError& error) {
-        PrintError(err, error.what());
-        return std::nullopt;
-    }
-}
-
 // The speller --check --spelling asks for; none (after telling why) when its
 // dictionary cannot be had.
 std::unique_ptr<TSpeller> CheckSpeller(const TCheckSpelling& spelling, std::ostream& err) {
@@ -105,6 +96,15 @@ void PrintMisspellings(std::ostream& out, const std::string& file, std::string b
 }
 
 } // namespace
+
+std::optional<std::string> ReadStory(const std::string& file, std::ostream& err) {
+    try {
+        return ReadFileBytes(file);
+    } catch (const EFileError& error) {
+        PrintError(err, error.what());
+        return std::nullopt;
+    }
+}
 
 int RunCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err,
              const TCheckSpelling& spelling) {

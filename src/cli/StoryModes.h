@@ -14,6 +14,9 @@ constexpr int ExitOk = 0;
 constexpr int ExitStoryErrors = 1;
 constexpr int ExitTrouble = 2;
 
+// The bytes of a story file; nothing, after telling `err` why, when it cannot be read.
+std::optional<std::string> ReadStory(const std::string& file, std::ostream& err);
+
 // What --check --spelling asks for: the dictionary named (none: the settings
 // file's choice, else en_US), the settings file and the personal word list.
 struct TCheckSpelling {

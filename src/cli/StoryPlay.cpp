@@ -2,12 +2,11 @@
 
 #include "cli/StoryModes.h"
 #include "cli/TerminalText.h"
-#include "core/Errors.h"
-#include "core/FileIO.h"
 #include "core/StoryEncoding.h"
 #include "core/StoryReading.h"
 #include "core/Windows1252Utf8.h"
 
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -56,13 +55,10 @@ std::string Ending(const TFlowStop& stop) {
 } // namespace
 
 int RunPlay(const std::string& file, const TFlowPath& path, std::ostream& out, std::ostream& err) {
-    std::string bytes;
-    try {
-        bytes = ReadFileBytes(file);
-    } catch (const EFileError& error) {
-        err << "qor-editor: " << TerminalText(error.what()) << '\n';
+    const std::optional<std::string> read = ReadStory(file, err);
+    if (!read)
         return ExitTrouble;
-    }
+    const std::string& bytes = *read;
     // Read as the check reads it: a story saved as UTF-8 in its Windows-1252 form.
     const std::string text = LooksLikeUtf8(bytes) ? Utf8ToWindows1252(bytes)->Bytes : bytes;
     const TStoryFlow flow(text, ReaderLooksOf(text).UserFonts.size());

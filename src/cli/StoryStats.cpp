@@ -2,8 +2,6 @@
 
 #include "cli/StoryModes.h"
 #include "cli/TerminalText.h"
-#include "core/Errors.h"
-#include "core/FileIO.h"
 #include "core/StoryCheck.h"
 #include "core/StoryFlow.h"
 #include "core/Windows1252Utf8.h"
@@ -143,13 +141,10 @@ void WriteJson(const TStoryFlow& flow, std::ostream& out) {
 } // namespace
 
 int RunStats(const std::string& file, bool json, std::ostream& out, std::ostream& err) {
-    std::string bytes;
-    try {
-        bytes = ReadFileBytes(file);
-    } catch (const EFileError& error) {
-        err << "qor-editor: " << TerminalText(error.what()) << '\n';
+    const std::optional<std::string> read = ReadStory(file, err);
+    if (!read)
         return ExitTrouble;
-    }
+    const std::string& bytes = *read;
     const TStoryFlow flow = StoryFlowOf(bytes);
     if (json)
         WriteJson(flow, out);

@@ -100,13 +100,9 @@ TStoryColouring StoryColouringOf(std::string_view text, std::size_t userFontCoun
 
 TStoryFlow::TStoryFlow(std::string_view text, std::size_t userFontCount) {
     const std::vector<std::string_view> lines = SplitStoryLines(text);
-    const auto body = std::find(lines.begin(), lines.end(), BodyTag);
-    if (body != lines.end()) {
-        bodyFirst_ = static_cast<int>(body - lines.begin()) + 1;
-        bodyEnd_ = static_cast<int>(std::find(body + 1, lines.end(), EndTag) - lines.begin());
-    } else {
-        bodyEnd_ = static_cast<int>(lines.size());
-    }
+    const TBodyLines body = BodyLinesOf(lines);
+    bodyFirst_ = body.First;
+    bodyEnd_ = body.End;
     CountWords(text, lines, userFontCount);
     ReadLines(lines);
     FindPaths();

@@ -84,16 +84,6 @@ std::optional<TLinkKind> TerminalKind(TTargetKind kind) {
     return std::nullopt;
 }
 
-// The body's lines as [first, last) indexes into `lines`.
-std::pair<std::size_t, std::size_t> BodyRange(const std::vector<std::string_view>& lines) {
-    const auto body = std::find(lines.begin(), lines.end(), BodyTag);
-    if (body == lines.end())
-        return {0, lines.size()};
-    const auto end = std::find(body + 1, lines.end(), EndTag);
-    return {static_cast<std::size_t>(body + 1 - lines.begin()),
-            static_cast<std::size_t>(end - lines.begin())};
-}
-
 struct TPendingOption {
     std::size_t From;
     TOptionLine Option;
@@ -140,7 +130,9 @@ TStoryGraph ExtractStoryGraph(std::string_view text) {
 TStoryGraph ExtractStoryGraph(std::string_view text, const TStoryFlow& flow) {
     TStoryGraph graph;
     const std::vector<std::string_view> lines = SplitStoryLines(text);
-    const auto [first, last] = BodyRange(lines);
+    // The flow read the same text: its body is this text's.
+    const auto first = static_cast<std::size_t>(flow.BodyFirst());
+    const auto last = static_cast<std::size_t>(flow.BodyEnd());
 
     // Text before the first marker gathers here until it proves to be a section.
     TStorySection start;

@@ -533,11 +533,18 @@ const std::vector<TFontRun>& TStoryRunBuilder::Compute(std::string_view text,
 }
 
 void TStoryRunBuilder::Release() {
-    bitmaps_ = {};
-    coverage_ = {};
-    tags_ = {};
-    userSpans_ = {};
-    runs_ = {};
+    // Swapped with empty vectors: assigning {} would keep their capacity.
+    std::vector<std::uint64_t>().swap(bitmaps_);
+    std::vector<std::uint64_t>().swap(coverage_);
+    tags_ = TUserFontTags();
+    std::vector<TFontRun>().swap(userSpans_);
+    std::vector<TFontRun>().swap(runs_);
+}
+
+std::size_t TStoryRunBuilder::HeldBytes() const {
+    return (bitmaps_.capacity() + coverage_.capacity()) * sizeof(std::uint64_t) +
+           (tags_.Starts.capacity() + tags_.Ends.capacity()) * sizeof(std::size_t) +
+           (userSpans_.capacity() + runs_.capacity()) * sizeof(TFontRun);
 }
 
 std::vector<TFontRun> ComputeStoryRuns(std::string_view text,

@@ -46,6 +46,8 @@ public:
     std::vector<TFontRun> TakeRuns() { return std::move(runs_); }
     // Frees the working memory and the result, once the runs have been handed on.
     void Release();
+    // The working memory held now, in bytes.
+    std::size_t HeldBytes() const;
 
 private:
     class TPainter;

@@ -179,13 +179,9 @@ TStoryReader::TStoryReader(std::string_view text, const TStoryFlow& flow)
 void TStoryReader::ReadText(std::string_view text) {
     text_ = std::string(text);
     lines_ = SplitStoryLines(text_);
-    const auto body = std::find(lines_.begin(), lines_.end(), BodyTag);
-    if (body != lines_.end()) {
-        bodyFirst_ = static_cast<int>(body - lines_.begin()) + 1;
-        bodyEnd_ = static_cast<int>(std::find(body + 1, lines_.end(), EndTag) - lines_.begin());
-    } else {
-        bodyEnd_ = static_cast<int>(lines_.size());
-    }
+    const TBodyLines body = BodyLinesOf(lines_);
+    bodyFirst_ = body.First;
+    bodyEnd_ = body.End;
 }
 
 void TStoryReader::ReadTextLine(int lineNumber, std::vector<TReaderSpan>& spans) const {

@@ -71,6 +71,14 @@ std::optional<std::string_view> ImagePathOf(std::string_view line) {
     return line.substr(open + 1, close - open - 1);
 }
 
+TBodyLines BodyLinesOf(const std::vector<std::string_view>& lines) {
+    const auto body = std::find(lines.begin(), lines.end(), BodyTag);
+    if (body == lines.end())
+        return {0, static_cast<int>(lines.size())};
+    return {static_cast<int>(body - lines.begin()) + 1,
+            static_cast<int>(std::find(body + 1, lines.end(), EndTag) - lines.begin())};
+}
+
 bool IsStatementLine(std::string_view line) {
     line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
     return std::any_of(std::begin(StatementKeywords), std::end(StatementKeywords),

@@ -62,6 +62,15 @@ constexpr std::string_view HighlightedKeywords[] = {
 // final line break adds no empty line. Views into `text`.
 std::vector<std::string_view> SplitStoryLines(std::string_view text);
 
+// Where a story's body stands among its lines: from the line after the first line
+// that is exactly "<BODY>" to the first line after it that is exactly "<END>" (or
+// the end); the whole text when no line is "<BODY>".
+struct TBodyLines {
+    int First = 0;
+    int End = 0; // the "<END>" line, or the line count
+};
+TBodyLines BodyLinesOf(const std::vector<std::string_view>& lines);
+
 // A statement line: it starts, after any blanks, with a statement keyword.
 bool IsStatementLine(std::string_view line);
 

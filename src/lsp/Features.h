@@ -51,6 +51,6 @@ json Hover(const TRequestPlace& place, const TPosition& position);
 
 // SemanticTokens.cpp: the colouring as token types; the legend the server announces.
 json SemanticTokenLegend();
-json SemanticTokens(const TRequestPlace& place, const std::optional<TRange>& range);
+TJsonText SemanticTokens(const TRequestPlace& place, const std::optional<TRange>& range);
 
 } // namespace qor::lsp

@@ -1,6 +1,7 @@
 #include "lsp/LanguageServer.h"
 
 #include "lsp/Features.h"
+#include "lsp/MemoryReuse.h"
 #include "lsp/MessageFraming.h"
 #include "spelling/Speller.h"
 
@@ -104,6 +105,14 @@ void TLanguageServer::Answer(const json& id, json result) {
     Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
 }
 
+void TLanguageServer::Answer(const json& id, const TJsonText& result) {
+    // The bytes Answer(id, json) gives: the members in the order of their names.
+    std::string message = "{\"id\":" + id.dump(-1, ' ', false, json::error_handler_t::replace);
+    message.reserve(message.size() + result.Text.size() + 32);
+    message.append(",\"jsonrpc\":\"2.0\",\"result\":").append(result.Text).append("}");
+    WriteMessage(out_, message);
+}
+
 void TLanguageServer::Fail(const json& id, int code, const std::string& message) {
     Send({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
 }
@@ -163,7 +172,8 @@ void TLanguageServer::Request(const json& id, const std::string& method, const j
         return Answer(id, nullptr);
     }
     try {
-        Answer(id, DocumentRequest(method, params));
+        std::visit([&](auto&& result) { Answer(id, std::move(result)); },
+                   DocumentRequest(method, params));
     } catch (const ERequestRefused& refused) {
         Fail(id, refused.Code, refused.Message);
     } catch (const EUnknownDocument& error) {
@@ -201,7 +211,8 @@ json TLanguageServer::Initialize(const json& params) {
             {"serverInfo", {{"name", "qor-story"}, {"version", options_.Version}}}};
 }
 
-json TLanguageServer::DocumentRequest(const std::string& method, const json& params) {
+std::variant<json, TJsonText> TLanguageServer::DocumentRequest(const std::string& method,
+                                                               const json& params) {
     const std::string& uri = UriOf(params);
     const TTextDocument* document = Document(uri);
     if (!document)
@@ -348,6 +359,7 @@ void TLanguageServer::Publish(const std::string& uri) {
 
 int RunLanguageServer(std::istream& in, std::ostream& out, std::ostream& log,
                       TServerOptions options) {
+    KeepFreedMemoryForReuse();
     TMessageReader reader(in, options.MaxMessageBytes);
     TLanguageServer server(out, log, std::move(options));
     for (;;) {

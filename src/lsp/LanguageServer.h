@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace qor {
 class TSpeller;
@@ -38,13 +39,14 @@ public:
 private:
     void Send(const json& message);
     void Answer(const json& id, json result);
+    void Answer(const json& id, const TJsonText& result);
     void Fail(const json& id, int code, const std::string& message);
     void Log(const std::string& line);
 
     void Request(const json& id, const std::string& method, const json& params);
     void Notification(const std::string& method, const json& params);
     json Initialize(const json& params);
-    json DocumentRequest(const std::string& method, const json& params);
+    std::variant<json, TJsonText> DocumentRequest(const std::string& method, const json& params);
 
     void Open(const json& params);
     void Change(const json& params);

@@ -12,6 +12,12 @@ namespace qor::lsp {
 
 using json = nlohmann::json;
 
+// A result written as JSON text already, for answers too large to build as json
+// values first.
+struct TJsonText {
+    std::string Text;
+};
+
 // A position from the client's JSON; throws json::exception when it is no position.
 TPosition PositionOf(const json& position);
 TRange RangeOf(const json& range);

@@ -70,6 +70,7 @@ TTextDocument& TTextDocument::operator=(TTextDocument&&) noexcept = default;
 void TTextDocument::Apply(const std::optional<TRange>& range, std::string_view text,
                           TPositionEncoding encoding) {
     analysis_.reset();
+    runs_ = nullptr;
     if (!range) {
         std::string folder = std::move(StoryFolder);
         *this = TTextDocument(text, Version);
@@ -143,8 +144,11 @@ const TStoryAnalysis& TTextDocument::Analysis() const {
 const std::vector<TFontRun>& TTextDocument::ColourRuns() const {
     if (!runBuilder_)
         runBuilder_ = std::make_unique<TStoryRunBuilder>();
-    const TStoryAnalysis& analysis = Analysis();
-    return runBuilder_->Compute(analysis.Text, analysis.Keywords, analysis.UserFontCount);
+    if (!runs_) {
+        const TStoryAnalysis& analysis = Analysis();
+        runs_ = &runBuilder_->Compute(analysis.Text, analysis.Keywords, analysis.UserFontCount);
+    }
+    return *runs_;
 }
 
 std::size_t TTextDocument::ClientColumn(std::size_t line, std::size_t character,

@@ -17,7 +17,7 @@ struct TStoryAnalysis;
 
 struct TPosition {
     std::size_t Line = 0;
-    std::size_t Column = 0; // in the session's position encoding
+    std::size_t Column = 0; // in the position encoding agreed with the client
 };
 
 struct TRange {
@@ -59,8 +59,9 @@ public:
     // What the core makes of the current text, worked out on first use after a change.
     const TStoryAnalysis& Analysis() const;
 
-    // The highlighter's runs of StoryText() (categories as font indexes), with
-    // working memory kept from one colouring to the next.
+    // The highlighter's runs of StoryText() (categories as font indexes), worked out
+    // on first use after a change, with working memory kept from one colouring to
+    // the next.
     const std::vector<TFontRun>& ColourRuns() const;
 
     // Client columns of a line from core columns (character indexes) and back.
@@ -72,6 +73,8 @@ private:
     std::vector<TDocumentLine> lines_;
     mutable std::unique_ptr<TStoryAnalysis> analysis_;
     mutable std::unique_ptr<TStoryRunBuilder> runBuilder_;
+    // The builder's runs while they are those of the current text, else null.
+    mutable const std::vector<TFontRun>* runs_ = nullptr;
 };
 
 // Windows-1252 bytes of one line of UTF-8 text, and whether a character had no byte.

@@ -3,6 +3,7 @@
 #include "core/MemoryRichEdit.h"
 #include "core/QOREditorRTF.h"
 #include "core/StoryHighlighter.h"
+#include "core/StorySyntax.h"
 #include "core/StringTokenizer.h"
 
 #include <gtest/gtest.h>
@@ -533,6 +534,31 @@ TEST(StoryHighlight, KeywordListIsTheCallersOwn) {
               ReferenceHighlight(edit, mixed, 0).fonts);
     EXPECT_EQ(LettersOf(Expand(ComputeStoryRuns("xa", mixed, 0), 2)), "bk");
     EXPECT_EQ(LettersOf(Expand(ComputeStoryRuns("aa", mixed, 0), 2)), "kb");
+}
+
+} // namespace
+} // namespace qor
+
+namespace qor {
+namespace {
+
+// A long story's working memory is as large as its text several times over: once
+// the runs are handed on, Release must give it back rather than only empty it.
+TEST(StoryRunBuilder, ReleaseGivesBackItsWorkingMemory) {
+    std::string text = "<BODY>\r\n";
+    for (int i = 0; i < 2000; ++i)
+        text += "He said \"hi\" (softly) \xA7$1big\xA7% end\r\n$$Marker\r\n";
+    TStoryRunBuilder builder;
+    const std::vector<std::string> keywords(std::begin(HighlightedKeywords),
+                                            std::end(HighlightedKeywords));
+    const std::vector<TFontRun> runs = builder.Compute(text, keywords, 1);
+    ASSERT_GT(runs.size(), 2000u);
+    EXPECT_GE(builder.HeldBytes(), runs.size() * sizeof(TFontRun));
+
+    builder.Release();
+    EXPECT_EQ(builder.HeldBytes(), 0u);
+    // And it still colours alike afterwards.
+    EXPECT_EQ(builder.Compute(text, keywords, 1).size(), runs.size());
 }
 
 } // namespace

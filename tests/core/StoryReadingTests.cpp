@@ -125,6 +125,24 @@ TEST(StoryReadingTest, HeaderIsNotShown) {
     EXPECT_EQ(Shown(reader.Read(0, 100).Items), "First words");
 }
 
+// A click on shown text finds its story line through these.
+TEST(StoryReadingTest, ItemsAndSpansNameTheirLines) {
+    const std::string text = Story({"$$Start", "Once \"upon", "a\" time.", "// note", "",
+                                    "§TITLE Two", "§IMAGE <p.bmp> [1/2]", "End (of it)"});
+    const TStoryReader reader(text, 0);
+    const std::vector<TReaderItem> items = reader.Read(0, 100).Items;
+    std::vector<std::string> lines;
+    for (const TReaderItem& item : items) {
+        std::string entry = std::to_string(item.Line) + ":";
+        for (const TReaderSpan& span : item.Spans)
+            entry += " " + std::to_string(span.Line);
+        lines.push_back(entry);
+    }
+    // The body starts at line 2: the paragraph at 3 (its spans at 3, 3, 4, 4), the
+    // title at 7, the picture at 8, the last paragraph at 9 (two spans).
+    EXPECT_EQ(lines, (std::vector<std::string>{"3: 3 3 4 4", "7: 7", "8:", "9: 9 9"}));
+}
+
 TEST(StoryReadingTest, PagesContinueExactlyWhereTheyStopped) {
     std::vector<std::string> body;
     for (int i = 0; i < 7; ++i) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include <sstream>
 
@@ -307,6 +308,74 @@ TEST(LanguageServer, OutlineFoldsHoverAndTokens) {
     const json full =
         client.Result("textDocument/semanticTokens/full", {{"textDocument", {{"uri", Uri}}}});
     EXPECT_GT(full["data"].size(), data.size());
+}
+
+// Semantic tokens decoded from the protocol's relative numbers: line, column,
+// length, type and modifiers of each.
+std::vector<std::array<int, 5>> AbsoluteTokens(const json& data) {
+    std::vector<std::array<int, 5>> tokens;
+    int line = 0;
+    int column = 0;
+    for (std::size_t i = 0; i + 5 <= data.size(); i += 5) {
+        const int deltaLine = data[i];
+        column = deltaLine == 0 ? column + data[i + 1].get<int>() : data[i + 1].get<int>();
+        line += deltaLine;
+        tokens.push_back({line, column, data[i + 2], data[i + 3], data[i + 4]});
+    }
+    return tokens;
+}
+
+TEST(LanguageServer, TokensFollowAnEditInTheClientsColumns) {
+    struct TCase {
+        const char* Inserted;
+        const char* Encoding;
+        int Shift; // the inserted text's length in the encoding's units
+    };
+    const TCase cases[] = {
+        {"H\u00f6hle ", "utf-16", 6},
+        {"H\u00f6hle ", "utf-8", 7},
+        {"H\u00f6hle \U0001F600 ", "utf-16", 9}, // the face needs two UTF-16 units
+        {"H\u00f6hle \U0001F600 ", "utf-8", 12},
+        {"H\u00f6hle \U0001F600 ", "utf-32", 8},
+    };
+    const std::string story = FixtureStory();
+    const auto [speechLine, speechAt] = Find(story, "\"Where now?\"");
+    const json range = {{"start", {{"line", speechLine}, {"character", 0}}},
+                        {"end", {{"line", speechLine + 1}, {"character", 0}}}};
+    const json tokensOfTheLine = {{"textDocument", {{"uri", Uri}}}, {"range", range}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Inserted) + " in " + c.Encoding);
+        TClient client(json{{"general", {{"positionEncodings", {c.Encoding}}}}});
+        client.Open(story);
+        const auto before = AbsoluteTokens(
+            client.Result("textDocument/semanticTokens/range", tokensOfTheLine)["data"]);
+        const json full =
+            client.Result("textDocument/semanticTokens/full", {{"textDocument", {{"uri", Uri}}}});
+        const json start = {{"line", speechLine}, {"character", 0}};
+        client.Notify("textDocument/didChange",
+                      {{"textDocument", {{"uri", Uri}, {"version", 2}}},
+                       {"contentChanges",
+                        {{{"range", {{"start", start}, {"end", start}}}, {"text", c.Inserted}}}}});
+        const auto after = AbsoluteTokens(
+            client.Result("textDocument/semanticTokens/range", tokensOfTheLine)["data"]);
+
+        // The same tokens, moved right by the inserted text, in the range and in
+        // the whole story.
+        ASSERT_FALSE(before.empty());
+        EXPECT_EQ(before[0][0], static_cast<int>(speechLine));
+        EXPECT_EQ(before[0][1], static_cast<int>(speechAt));
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            auto moved = before[i];
+            if (moved[0] == static_cast<int>(speechLine))
+                moved[1] += c.Shift;
+            EXPECT_EQ(after[i], moved) << "token " << i;
+        }
+        const auto whole = AbsoluteTokens(client.Result(
+            "textDocument/semanticTokens/full", {{"textDocument", {{"uri", Uri}}}})["data"]);
+        EXPECT_EQ(whole.size(), AbsoluteTokens(full["data"]).size());
+        EXPECT_NE(std::find(whole.begin(), whole.end(), after[0]), whole.end());
+    }
 }
 
 TEST(LanguageServer, SpellingWhenTheClientSwitchesItOn) {
