@@ -278,11 +278,13 @@ def quit_while_the_map_lays_out(s: ScenarioRun):
     s.focus_main()
     s.desktop.key("alt+v", "m")  # View > Story Map
     deadline = time.monotonic() + STEP_TIMEOUT
-    while not layout_children(s.editor.pid):
+    # A neighbourhood's layout may take only a few tenths of a second: look often.
+    layouts = layout_children(s.editor.pid)
+    while not layouts:
         if time.monotonic() > deadline or not s.editor.alive():
             raise Failure("no map layout started; %s" % s.desktop.describe())
-        time.sleep(0.1)
-    layouts = layout_children(s.editor.pid)
+        time.sleep(0.005)
+        layouts = layout_children(s.editor.pid)
     # The old header was rewritten on opening, so Quit asks; No ends the program at
     # once instead of waiting for the layout.
     s.focus_main()
