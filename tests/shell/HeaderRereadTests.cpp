@@ -101,8 +101,9 @@ TEST_F(HeaderRereadTest, AnUnreadableHeaderOrAMissingBodyLineOpensNoDialog) {
             EXPECT_EQ(driver.Seen().size(), offered ? 2 : 1);
             EXPECT_EQ(caption, "QOR Editor");
             EXPECT_TRUE(message.startsWith(said)) << message.toStdString();
-            if (offered)
+            if (offered) {
                 EXPECT_TRUE(offer.text.contains("last read")) << offer.text.toStdString();
+            }
             EXPECT_EQ(CurrentLines(), lines);
             EXPECT_FALSE(MainForm->Session.FileModified);
         }
