@@ -190,17 +190,21 @@ std::vector<TChoiceBlock> ChoiceBlocksOf(const std::vector<std::string>& lines) 
 }
 
 std::optional<bool> FindStoryFile(std::string_view name, const std::string& storyFolder) {
+    return LookUpStoryFile(name, storyFolder).Found;
+}
+
+TStoryFileLookup LookUpStoryFile(std::string_view name, const std::string& storyFolder) {
     namespace fs = std::filesystem;
     const bool driveLetter = name.size() >= 2 && name[1] == ':';
     const bool network = name.substr(0, 2) == "\\\\";
     if (driveLetter || network || name.find_first_of("*?") != std::string_view::npos)
-        return std::nullopt;
+        return {};
     std::string written = Windows1252ToUtf8(name);
     std::replace(written.begin(), written.end(), '\\', '/');
     const fs::path path = fs::path(storyFolder) / fs::path(written);
     std::error_code error;
     if (fs::is_regular_file(path, error))
-        return true;
+        return {true, path.string()};
     // Stories written where letter case does not matter: each part of the path
     // matched in either case.
     fs::path found = path.is_absolute() ? path.root_path() : fs::path(storyFolder);
@@ -220,9 +224,11 @@ std::optional<bool> FindStoryFile(std::string_view name, const std::string& stor
             }
         }
         if (!matched)
-            return false;
+            return {false, {}};
     }
-    return fs::is_regular_file(found, error);
+    if (!fs::is_regular_file(found, error))
+        return {false, {}};
+    return {true, found.string()};
 }
 
 std::vector<TStoryFinding> CheckStoryFlow(const TStoryFlow& flow,

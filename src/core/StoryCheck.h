@@ -106,6 +106,14 @@ std::vector<TStoryFinding> CheckStoryFlow(const TStoryFlow& flow,
 // a drive letter or a network name, or with wildcards.
 std::optional<bool> FindStoryFile(std::string_view name, const std::string& storyFolder);
 
+// FindStoryFile's answer with the path of the file it found (UTF-8, as the system
+// names it; empty unless Found is true), for a caller that goes on to open it.
+struct TStoryFileLookup {
+    std::optional<bool> Found;
+    std::string Path;
+};
+TStoryFileLookup LookUpStoryFile(std::string_view name, const std::string& storyFolder);
+
 // The whole check of a story file's bytes, read as the editor reads them (the
 // control's text replaced by the bytes, then the header parsed): the header error,
 // if any, else on line 1 the error of a text with no "<BODY>" line (the message

@@ -5,7 +5,8 @@
 #include "widgets/Windows1252.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QDir>
+#include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -28,14 +29,6 @@ constexpr int PictureWidthProperty = QTextFormat::UserProperty + 2;
 constexpr int PictureHeightProperty = QTextFormat::UserProperty + 3;
 
 // The picture as the author named it: "\" as "/", relative to the story's folder.
-QString PicturePath(const std::string& written, const QString& storyFolder) {
-    QString path = DecodeWindows1252(written);
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (QDir::isAbsolutePath(path) || storyFolder.isEmpty())
-        return path;
-    return QDir(storyFolder).filePath(path);
-}
-
 // Pixels of the transparent colour become see-through.
 QImage WithTransparent(QImage image, TColor transparent) {
     image = image.convertToFormat(QImage::Format_ARGB32);
@@ -124,11 +117,13 @@ int TPreviewText::PictureWidth() const {
 void TPreviewText::AppendPicture(const TReaderItem& item) {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    const QString path = PicturePath(item.ImagePath, storyFolder_);
+    // Sought as the check seeks it, so a picture named in other letters is found.
+    const TStoryFileLookup lookup =
+        LookUpStoryFile(item.ImagePath, QFile::encodeName(storyFolder_).toStdString());
+    const std::optional<bool> found = lookup.Found;
     QImage picture;
-    const std::optional<bool> found = FindStoryFile(item.ImagePath, storyFolder_.toStdString());
-    if (found != false)
-        picture.load(path);
+    if (found == true)
+        picture.load(QFile::decodeName(QByteArray::fromStdString(lookup.Path)));
     if (picture.isNull()) {
         // Says which picture is missing, where it would be.
         QTextCharFormat format = ToCharFormat(looks_.Plain);
@@ -214,7 +209,8 @@ void TPreviewText::mousePressEvent(QMouseEvent* event) {
 void TPreviewText::mouseReleaseEvent(QMouseEvent* event) {
     QTextEdit::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton || textCursor().hasSelection() ||
-        (event->position().toPoint() - pressed_).manhattanLength() > 4)
+        (event->position().toPoint() - pressed_).manhattanLength() >=
+            QApplication::startDragDistance())
         return;
     const int line = LineAt(event->position().toPoint());
     if (line >= 0)

@@ -1,5 +1,6 @@
 #include "panels/StoryPreview.h"
 
+#include "core/StoryCheck.h"
 #include "panels/PreviewText.h"
 #include "storycontrol/QtRichEdit.h"
 #include "widgets/FontConversion.h"
@@ -7,6 +8,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -282,6 +284,11 @@ QString TStoryPreview::StoryFolder() const {
 }
 
 QString TStoryPreview::OpenPath(const std::string& file) const {
+    const TStoryFileLookup lookup =
+        LookUpStoryFile(file, QFile::encodeName(StoryFolder()).toStdString());
+    if (lookup.Found == true)
+        return QFile::decodeName(QByteArray::fromStdString(lookup.Path));
+    // Not there: the open names the file as written, and says it is missing.
     QString path = DecodeWindows1252(file);
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (QDir::isAbsolutePath(path))

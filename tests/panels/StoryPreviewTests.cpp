@@ -306,6 +306,22 @@ TEST_F(StoryPreviewTest, PicturesFitTheWidthAndAMissingOneIsNamed) {
     EXPECT_EQ(resource.pixelColor(0, 0), QColor(0, 0, 255));
 }
 
+// A story written where letter case does not matter names its pictures in any
+// case; the check finds them so, and the preview shows them.
+TEST_F(StoryPreviewTest, APictureNamedInOtherLettersIsShown) {
+    TempWorkingFolder folder;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(QColor(0, 128, 0));
+    QDir().mkpath(folder.Path("pictures"));
+    ASSERT_TRUE(picture.save(folder.Path("pictures/door.bmp"), "BMP"));
+    std::string story = Story();
+    story.replace(story.find("<missing.bmp> [10/10]"), 21, "<Pictures\\DOOR.BMP> [1/1]");
+    preview_->SetStoryFile(folder.Path("story.qor"));
+    Load(story);
+    ASSERT_TRUE(WaitShown());
+    EXPECT_FALSE(Shown().contains("DOOR.BMP")) << Shown().toStdString();
+}
+
 TEST_F(StoryPreviewTest, ALongStretchIsReadInPagesAsItScrolls) {
     std::string story = Header(true, true) + "$$Start\r\n";
     const int paragraphs = 3 * static_cast<int>(TStoryPreview::PageItems) + 17;
