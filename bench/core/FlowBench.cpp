@@ -87,7 +87,7 @@ void MeasurePreviewReplay(const std::string& story, const std::string& tag, int 
             const TStoryFlow flow(story, userFonts);
             const TStoryReader reader(story, flow);
             const TPlay play = PlayPath(flow, path);
-            const TStretch stretch = StretchOf(flow, play.Last());
+            const TStretch stretch = StretchOf(play.Last());
             items = reader.Read(stretch.Begin, stretch.End, PreviewPageItems).Items.size();
             played = play.Path.size();
         }},

@@ -68,7 +68,7 @@ int RunPlay(const std::string& file, const TFlowPath& path, std::ostream& out, s
     int status = ExitOk;
     for (std::size_t i = 0; i < play.Stops.size(); ++i) {
         const TFlowStop& stop = play.Stops[i];
-        const TStretch stretch = StretchOf(flow, stop);
+        const TStretch stretch = StretchOf(stop);
         const std::vector<TReaderItem> items = reader.Read(stretch.Begin, stretch.End).Items;
         for (const TReaderItem& item : items)
             PrintItem(out, item);

@@ -1,12 +1,12 @@
 // The reader's view of a story: the lines of a stretch as the viewer shows them,
 // each piece in the category the story's colouring gives it.
-#include "StoryReading.h"
+#include "core/StoryReading.h"
 
-#include "Errors.h"
-#include "MemoryRichEdit.h"
-#include "NumberText.h"
-#include "QOREditorRTF.h"
-#include "StoryCategories.h"
+#include "core/Errors.h"
+#include "core/MemoryRichEdit.h"
+#include "core/NumberText.h"
+#include "core/QOREditorRTF.h"
+#include "core/StoryCategories.h"
 
 #include <algorithm>
 #include <iterator>
@@ -157,7 +157,7 @@ TReaderLooks ReaderLooksOf(std::string_view text) {
     return looks;
 }
 
-TStretch StretchOf(const TStoryFlow& /*flow*/, const TFlowStop& stop) {
+TStretch StretchOf(const TFlowStop& stop) {
     const bool reads =
         stop.Kind == TFlowStop::TKind::Choice ||
         (stop.Kind == TFlowStop::TKind::Ending && stop.Ending == TEndingKind::RunsOut);
@@ -168,7 +168,7 @@ TStretch StretchOf(const TStoryFlow& /*flow*/, const TFlowStop& stop) {
 
 TStoryReader::TStoryReader(std::string_view text, std::size_t userFontCount) {
     ReadText(text);
-    colouring_ = std::make_shared<const TStoryColouring>(StoryColouringOf(text_, userFontCount));
+    colouring_ = std::make_shared<const TStoryColouring>(StoryColouringOf(text, userFontCount));
 }
 
 TStoryReader::TStoryReader(std::string_view text, const TStoryFlow& flow)
@@ -177,8 +177,7 @@ TStoryReader::TStoryReader(std::string_view text, const TStoryFlow& flow)
 }
 
 void TStoryReader::ReadText(std::string_view text) {
-    text_ = std::string(text);
-    lines_ = SplitStoryLines(text_);
+    lines_ = SplitStoryLines(text);
     const TBodyLines body = BodyLinesOf(lines_);
     bodyFirst_ = body.First;
     bodyEnd_ = body.End;

@@ -80,12 +80,13 @@ struct TStretch {
     int Begin = 0;
     int End = 0;
 };
-TStretch StretchOf(const TStoryFlow& flow, const TFlowStop& stop);
+TStretch StretchOf(const TFlowStop& stop);
 
 class TStoryReader {
 public:
-    // `text`: the story (Windows-1252, any line ends); `userFontCount`: the user
-    // fonts its header names, as for TStoryFlow.
+    // `text`: the story (Windows-1252, any line ends), read in place, so it must
+    // outlive the reader; `userFontCount`: the user fonts its header names, as for
+    // TStoryFlow.
     TStoryReader(std::string_view text, std::size_t userFontCount);
     // The same, on the colouring `flow` made of the same `text`: no second colouring.
     TStoryReader(std::string_view text, const TStoryFlow& flow);
@@ -103,8 +104,7 @@ private:
     // Appends the shown pieces of a text line to `spans`.
     void ReadTextLine(int line, std::vector<TReaderSpan>& spans) const;
 
-    std::string text_;
-    std::vector<std::string_view> lines_; // into text_
+    std::vector<std::string_view> lines_; // into the text it was given
     int bodyFirst_ = 0;
     int bodyEnd_ = 0;
     std::shared_ptr<const TStoryColouring> colouring_;

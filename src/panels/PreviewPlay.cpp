@@ -12,7 +12,7 @@ TPreviewStop PlayOn(const TPreviewStory& story, const TFlowPath& path, std::size
     TPreviewStop stop;
     stop.Play = PlayPath(story.Flow, path);
     const TFlowStop& last = stop.Play.Last();
-    stop.Stretch = StretchOf(story.Flow, last);
+    stop.Stretch = StretchOf(last);
     stop.FirstPage = story.Reader.Read(stop.Stretch.Begin, stop.Stretch.End, pageItems);
     if (last.Kind == TFlowStop::TKind::Choice)
         stop.Prompt = story.Reader.Prompt(story.Flow.Blocks()[last.Block]);

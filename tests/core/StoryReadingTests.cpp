@@ -179,7 +179,7 @@ std::string Played(const std::string& text, const TFlowPath& path) {
     const TPlay play = PlayPath(flow, path);
     std::string shown;
     for (const TFlowStop& stop : play.Stops) {
-        const TStretch stretch = StretchOf(flow, stop);
+        const TStretch stretch = StretchOf(stop);
         shown += "{" + Shown(reader.Read(stretch.Begin, stretch.End).Items) + "} ";
         switch (stop.Kind) {
         case TFlowStop::TKind::Choice:
@@ -293,7 +293,7 @@ TEST(StoryPlayTest, ReplayAfterAnEditKeepsThePlace) {
     for (std::size_t i = 0; i < sectionsAfter.size(); ++i)
         EXPECT_EQ(after.Sections()[sectionsAfter[i]].Name,
                   before.Sections()[sectionsBefore[i]].Name);
-    const TStretch stretch = StretchOf(after, play.Last());
+    const TStretch stretch = StretchOf(play.Last());
     EXPECT_EQ(Shown(TStoryReader(text, after).Read(stretch.Begin, stretch.End).Items),
               "Flowers. Bees.");
 }
