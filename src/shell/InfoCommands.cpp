@@ -10,28 +10,35 @@
 
 namespace qor {
 
-void TMainForm::Programinfo1Click() {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Programinfo"),
-                    QStringLiteral("QOR Editor V1.0\n"
-                                   "by the QOR Editor team (QOR Editor project)\n"
-                                   "\n"
-                                   "This program uses the QOR Technology (V4.0) and allowes "
-                                   "\"what-you-see-is-what-you-get\"-Editing\n"
-                                   "and the results can be loaded in a public QOR-Viewer!"),
-                    QMessageBox::Ok, this);
+namespace {
+
+// Both notices show under the caption "Programinfo".
+void ShowProgramNotice(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Programinfo"), text, QMessageBox::Ok,
+                    parent);
     box.exec();
 }
 
+} // namespace
+
+void TMainForm::Programinfo1Click() {
+    ShowProgramNotice(this,
+                      QStringLiteral("QOR Editor V1.0\n"
+                                     "by the QOR Editor team (QOR Editor project)\n"
+                                     "\n"
+                                     "This program uses the QOR Technology (V4.0) and allowes "
+                                     "\"what-you-see-is-what-you-get\"-Editing\n"
+                                     "and the results can be loaded in a public QOR-Viewer!"));
+}
+
 void TMainForm::Legalnotice1Click() {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Programinfo"),
-                    QStringLiteral("QOR Editor V1.0\n"
-                                   "Copyright by the QOR Editor team. All rights reserved.\n"
-                                   "\n"
-                                   "This program is provided as it is, without any warranty.\n"
-                                   "Stories you write with it belong to you.\n"
-                                   "Please read the file Licence.txt for the licence terms."),
-                    QMessageBox::Ok, this);
-    box.exec();
+    ShowProgramNotice(this,
+                      QStringLiteral("QOR Editor V1.0\n"
+                                     "Copyright by the QOR Editor team. All rights reserved.\n"
+                                     "\n"
+                                     "This program is provided as it is, without any warranty.\n"
+                                     "Stories you write with it belong to you.\n"
+                                     "Please read the file Licence.txt for the licence terms."));
 }
 
 void TMainForm::AboutQOR1Click() {

@@ -108,9 +108,12 @@ class ScenarioRun:
         """The story ends with "<END>" and a line break; the caret goes before "<END>"."""
         self.desktop.key("ctrl+End", "Up", "Home")
 
-    def quit_and_expect_exit(self):
+    def quit_and_expect_exit(self, *answer):
+        """Quits; `answer`, when given, are the keys that answer the quit question."""
         self.focus_main()
         self.desktop.key("ctrl+alt+x")
+        if answer:
+            self.answer("Quit Editor", *answer)
         status = self.editor.wait_exit()
         if status != 0:
             raise Failure("the editor ended with status %s" % status)

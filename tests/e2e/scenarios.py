@@ -110,12 +110,7 @@ def quit_with_a_modified_story(s: ScenarioRun):
     if s.read(SETTINGS_FILE) != s.fixture_bytes(DEFAULT_SETTINGS):
         raise Failure("Cancel wrote the settings file")
 
-    s.focus_main()
-    s.desktop.key("ctrl+alt+x")
-    s.answer("Quit Editor", "n")  # No
-    status = s.editor.wait_exit()
-    if status != 0:
-        raise Failure("the editor ended with status %s" % status)
+    s.quit_and_expect_exit("n")  # No
     if s.read(STORY) != s.fixture_bytes(STORY):
         raise Failure("answering No saved the story")
     settings = read_ini(s.read(SETTINGS_FILE))
@@ -287,12 +282,7 @@ def quit_while_the_map_lays_out(s: ScenarioRun):
         layouts = layout_children(s.editor.pid)
     # The old header was rewritten on opening, so Quit asks; No ends the program at
     # once instead of waiting for the layout.
-    s.focus_main()
-    s.desktop.key("ctrl+alt+x")
-    s.answer("Quit Editor", "n")
-    status = s.editor.wait_exit()
-    if status != 0:
-        raise Failure("the editor ended with status %s" % status)
+    s.quit_and_expect_exit("n")
     left = [pid for pid in layouts if os.path.exists("/proc/%d" % pid)]
     if left:
         raise Failure("the map layout %s outlived the editor" % left)
@@ -400,12 +390,7 @@ def preview_plays_and_follows_an_edit(s: ScenarioRun):
     s.desktop.key("BackSpace")
     preview_shows(s, tower, shore)
 
-    s.focus_main()
-    s.desktop.key("ctrl+alt+x")
-    s.answer("Quit Editor", "n")
-    status = s.editor.wait_exit()
-    if status != 0:
-        raise Failure("the editor ended with status %s" % status)
+    s.quit_and_expect_exit("n")
 
 
 SCENARIOS = [
